@@ -23,7 +23,7 @@ int ToIntSaturated(double v)
 
 double FreqIndexToHz(int index)
 {
-    return 1000.0 * std::pow(FreqStep, index - 170);
+    return 1000.0 * std::pow(FreqStep, static_cast<double>(index) - 170.0);
 }
 
 int HzToFreqIndex(double hz)
@@ -35,7 +35,7 @@ int HzToFreqIndex(double hz)
 
 double GainIndexToDb(int index)
 {
-    return (index - 120) * 0.1;
+    return (static_cast<double>(index) - 120.0) * 0.1;
 }
 
 int GainDbToIndex(double db)
@@ -57,6 +57,8 @@ int QToIndex(double q)
     const double c = std::log(128.0 / q) / std::log(1.0596);
     if (std::isnan(c))
         return 0;
+    if (std::isinf(c))
+        return c > 0 ? -1000000 : 1000000;
     // Rounded on the first decimal digit: .5 or more rounds up.
     const double whole = std::trunc(c);
     const int firstDecimal = static_cast<int>(std::trunc(std::fabs(c - whole) * 10.0));

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: a normal
+# build, and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer
+# that also runs the fuzz targets. Any failure or sanitizer report fails it.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$top/scripts/setup.sh"
+
+jobs=$(nproc)
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build (gcc, RelWithDebInfo)"
+configure_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C "$top/build"
+offline ctest --test-dir "$top/build" -j "$jobs" --output-on-failure --timeout 600
+
+echo "== build-asan (clang, address + undefined, fuzzing)"
+configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DZAN_SANITIZE=address,undefined -DZAN_FUZZ=ON
+ninja -C "$top/build-asan"
+offline ctest --test-dir "$top/build-asan" -j "$jobs" --output-on-failure --timeout 900

@@ -1,0 +1,188 @@
+// The zan-fakeproc program as a separate process: its start-up line, its
+// service, its exit on SIGTERM and its refusal of anything but loopback.
+#include "Commands.h"
+#include "ParameterImage.h"
+#include "TestClient.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The program with its stdout on a pipe. The destructor kills it whatever
+// state the test left it in.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        out_ = fds[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        std::vector<std::string> all{ZAN_FAKEPROC_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, ZAN_FAKEPROC_EXE, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+    }
+
+    ~Child()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        if (out_ >= 0)
+            ::close(out_);
+    }
+
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+
+    // The first line on stdout, or nullopt at end of output or time-out.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = 5000ms)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::string line;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{out_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char c = 0;
+            if (::read(out_, &c, 1) != 1)
+                return std::nullopt;
+            if (c == '\n')
+                return line;
+            line.push_back(c);
+        }
+    }
+
+    // The exit code once the program has ended, or nullopt at time-out.
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout = 5000ms)
+    {
+        int status = 0;
+        const bool ended = WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, timeout);
+        if (!ended)
+            return std::nullopt;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    void Signal(int sig) { ::kill(pid_, sig); }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+};
+
+std::uint16_t PortOf(const std::string& line)
+{
+    std::smatch m;
+    static const std::regex pattern("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    return std::regex_match(line, m, pattern) ? static_cast<std::uint16_t>(std::stoi(m[1])) : 0;
+}
+
+}  // namespace
+
+TEST(FakeExecutable, ServesTheConnectionSequenceAndExitsOnSigterm)
+{
+    Child child({"--listen", "127.0.0.1:0", "--id", "3"});
+    ASSERT_TRUE(child.Started());
+    const std::optional<std::string> line = child.ReadLine();
+    ASSERT_TRUE(line);
+    const std::uint16_t port = PortOf(*line);
+    ASSERT_NE(port, 0) << *line;
+
+    {
+        TestClient client(port);
+        ASSERT_TRUE(client.Connected());
+        const std::optional<LCmd> hello = client.Ask(CM_QDR_CMD(3, CMD_HELLO));
+        ASSERT_TRUE(hello);
+        EXPECT_EQ(hello->Code(), 0x10);
+        EXPECT_EQ(hello->DeviceId(), 3);
+        const std::optional<LCmd> identity = client.Ask(CM_QDR_CMD(3, CMD_IDENTITY));
+        ASSERT_TRUE(identity);
+        EXPECT_EQ(std::string(identity->Payload().begin(), identity->Payload().begin() + 8), "ZAN V010");
+        const std::optional<LCmd> flags = client.Ask(CM_QDR_CMD(3, CMD_PRESET_FLAGS));
+        ASSERT_TRUE(flags);
+        EXPECT_EQ(flags->Payload(), Zeros(30));
+        Bytes all;
+        for (std::uint8_t b = 0; b < 22; ++b) {
+            const std::optional<LCmd> block = client.Ask(CM_QDR_CMD(3, CMD_READ_PARAM_BLOCK, b));
+            ASSERT_TRUE(block);
+            ASSERT_EQ(block->Payload().size(), 51u);
+            EXPECT_EQ(block->Payload()[0], b);
+            all.insert(all.end(), block->Payload().begin() + 1, block->Payload().end());
+        }
+        EXPECT_EQ(Bytes(all.begin(), all.begin() + 1054), Bytes(DefaultImage().begin(), DefaultImage().end()));
+        EXPECT_EQ(Bytes(all.begin() + 1054, all.end()), Zeros(46));
+    }
+
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.WaitExit(), 0);
+}
+
+TEST(FakeExecutable, StartsLockedWithThePasswordGiven)
+{
+    Child child({"--listen", "127.0.0.1:0", "--locked", "4321"});
+    const std::optional<std::string> line = child.ReadLine();
+    ASSERT_TRUE(line);
+    TestClient client(PortOf(*line));
+    ASSERT_TRUE(client.Connected());
+    const std::optional<LCmd> status = client.Ask(CM_QDR_CMD(1, CMD_LOCK_STATUS));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->Payload(), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x01}));
+    const std::uint8_t pass[4] = {0x34, 0x33, 0x32, 0x31};
+    const std::optional<LCmd> answer = client.Ask(CM_QDR_PASS_SUBMIT(1, 0, pass));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Payload(), (Bytes{0x00, 0x01}));
+    child.Signal(SIGINT);
+    EXPECT_EQ(child.WaitExit(), 0);
+}
+
+TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--listen", "0.0.0.0:0"},
+        {"--listen", "192.168.1.20:5000"},
+        {"--listen", "localhost:0"},
+        {"--listen", "127.0.0.1"},
+        {"--listen", "127.0.0.1:0", "--locked", "12"},
+        {"--listen", "127.0.0.1:0", "--id", "0"},
+        {},
+    };
+    for (const auto& args : cases) {
+        Child child(args);
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.ReadLine(), std::nullopt);  // nothing listens, nothing is announced
+        EXPECT_EQ(child.WaitExit(), 2) << (args.empty() ? "" : args[1]);
+    }
+}
