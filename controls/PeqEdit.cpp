@@ -1,5 +1,7 @@
 #include "PeqEdit.h"
 
+#include "FocusRules.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,14 +70,8 @@ void PeqEdit::keyPressEvent(QKeyEvent* event)
 void PeqEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    switch (event->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return;
-    default:
+    if (LeavesField(event))
         emit Left(this);
-    }
 }
 
 void PeqEdit::mousePressEvent(QMouseEvent* event)

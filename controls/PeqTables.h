@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilterTables.h"
+
 #include <QRgb>
 
 #include <array>
@@ -38,24 +40,16 @@ inline constexpr std::array<double, 101> QValueTable{
     72,   76,   81,   85,   91,   96,   102,  108,  114,  121,   //
     128};
 
-// Font colours of the band numbers, row i taking entry i mod 14. The response
-// graph colours a band's block with the same cycle.
-inline constexpr std::array<QRgb, 14> BandNumberColors{
-    qRgb(255, 0, 0),      // red
-    qRgb(255, 255, 0),    // yellow
-    qRgb(255, 0, 255),    // fuchsia
-    qRgb(0, 255, 255),    // aqua
-    qRgb(0, 255, 0),      // lime
-    qRgb(0, 0, 255),      // blue
-    qRgb(166, 202, 240),  // sky blue
-    qRgb(128, 0, 128),    // purple
-    qRgb(0, 128, 128),    // teal
-    qRgb(128, 0, 0),      // maroon
-    qRgb(255, 251, 240),  // cream
-    qRgb(128, 128, 0),    // olive
-    qRgb(128, 128, 128),  // gray
-    qRgb(0, 0, 128),      // navy
-};
+// Font colours of the band numbers, row i taking entry i mod 14: the same
+// cycle the response graph colours a band's block with.
+inline constexpr std::array<QRgb, 14> BandNumberColors = [] {
+    std::array<QRgb, 14> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const Rgb c = FilterTables::BlockColor[i];
+        colors[i] = qRgb(c.r, c.g, c.b);
+    }
+    return colors;
+}();
 
 // Frequency index 0..300 of a typed value (in kHz when kilo is set): nearest
 // grid step, an exact half rounding down, limited to 0..300. A value that is

@@ -16,4 +16,4 @@ add_library(zan_panels STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PeqTypeList.cpp
 )
 target_include_directories(zan_panels PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zan_panels PUBLIC Qt6::Widgets zan_link)
+target_link_libraries(zan_panels PUBLIC Qt6::Widgets zan_link zan_filter)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPushButton>
+
+// The editor's button. With a group index of 0 it is a plain push button
+// (or, with SetToggle, one that flips between up and down on each click);
+// buttons of one parent that share a non-zero group index form a group in
+// which one stays down. SetDown never raises Clicked, as the editors expect
+// when they show a state they did not get from the user.
+class LBitmapButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit LBitmapButton(QWidget* parent = nullptr);
+    LBitmapButton(const QString& caption, QWidget* parent);
+
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int index);
+    // In a group: a click on the button that is down releases it.
+    void SetAllowAllUp(bool allow) { allowAllUp_ = allow; }
+    void SetToggle(bool toggle);
+
+    bool Down() const { return isChecked(); }
+    void SetDown(bool down);
+
+    void SetCaptionColor(const QColor& color);
+    QColor CaptionColor() const;
+
+signals:
+    void Clicked(LBitmapButton* sender);
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void ReleaseOthers();
+
+    int groupIndex_ = 0;
+    bool allowAllUp_ = false;
+    bool toggle_ = false;
+};
