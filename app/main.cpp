@@ -1,12 +1,18 @@
+#include "EditorLook.h"
+#include "FMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
+    ApplyEditorLook(app);
+    TfmMain window;
+    fmMain = &window;
     window.setWindowTitle(QStringLiteral("ZAN DSP Processor Editor V1.03"));
-    window.resize(1024, 700);
+    window.resize(1124, 727);
     window.show();
-    return app.exec();
+    const int rc = app.exec();
+    fmMain = nullptr;
+    return rc;
 }

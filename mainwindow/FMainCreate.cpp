@@ -1,0 +1,7 @@
+#include "FMain.h"
+
+#include <QCloseEvent>
+
+void TfmMain::FormCreate() {}
+void TfmMain::closeEvent(QCloseEvent* event) { QMainWindow::closeEvent(event); }
+void TfmMain::ResetLevelMeters() {}

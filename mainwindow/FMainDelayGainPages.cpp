@@ -1,0 +1,4 @@
+#include "FMain.h"
+
+void TfmMain::BuildDelayPage() {}
+void TfmMain::BuildGainPage() {}

@@ -1,0 +1,4 @@
+#include "FMain.h"
+
+void TfmMain::FormResize() {}
+void TfmMain::rzbMenuInAClick(QObject*) {}

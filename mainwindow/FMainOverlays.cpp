@@ -1,0 +1,4 @@
+#include "FMain.h"
+
+void TfmMain::ShowGainPageCurves() {}
+void TfmMain::ShowChannelPageCurves(int) {}
