@@ -1,18 +1,30 @@
 #include "EditorLook.h"
+#include "EditorWindows.h"
 #include "FMain.h"
+#include "SharedConstants.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(Shared::OfflineCaption());
+
+    // A second copy brings the running one to the front and ends before it
+    // builds a window, so it shows and sends nothing.
+    LSingleInstance instance(LSingleInstance::DefaultName());
+    if (instance.AskRunningCopyToShow())
+        return 0;
+    const auto listening = instance.Listen([] {
+        if (fmMain)
+            fmMain->BringToFront();
+    });
+    if (listening == LSingleInstance::ListenResult::OtherCopyRunning)
+        return 0;
+
     ApplyEditorLook(app);
-    TfmMain window;
-    fmMain = &window;
-    window.setWindowTitle(QStringLiteral("ZAN DSP Processor Editor V1.03"));
-    window.resize(1124, 727);
-    window.show();
-    const int rc = app.exec();
-    fmMain = nullptr;
-    return rc;
+    EditorWindows windows;
+    windows.Main().show();
+    return QApplication::exec();
 }

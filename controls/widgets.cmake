@@ -5,6 +5,7 @@ add_library(zan_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LTrackBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LUpDown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LValueEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LXYPlot.cpp
 )
 target_include_directories(zan_widgets PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zan_widgets PUBLIC Qt6::Widgets)

@@ -162,8 +162,31 @@ public:
     //      FMainMatrixPage.cpp) -----------------------------------------------------
     // ---- shell: start-up, menu, timers, close (FMainCreate.cpp, FMainMenu.cpp,
     //      FMainTimers.cpp) ------------------------------------------------------
+    // Fills the controls from the parameter image, under Updating.
+    void RefreshControlsFromImage();
+    // Restores the window when minimised, raises and activates it: a second
+    // copy of the program asks for this instead of starting.
+    void BringToFront();
+    void tmStartConnectTimer();
+    void ConnectedClick();
+    void LockSetupClick();
+    // The network client: FormCreate gives it the device's port and address;
+    // it connects only when a scan tries the network. A child of the window.
+    class QTcpSocket* ClientSocket = nullptr;
+    QString ClientSocketAddress;
+    quint16 ClientSocketPort = 0;
     // ---- layout, page switch, overlays, language (FMainLayout.cpp,
     //      FMainOverlays.cpp, FMainLanguage.cpp) -------------------------------------
+    // The channel whose page shows channel u (0..11): u itself, or the leader
+    // of its link group; -1 when no channel of the side holds u.
+    int PageChannel(int u) const;
+    // Body of ChineseSimplifiedClick and EnglishClick: the sender must be a
+    // menu item; its Tag picks the language (SelectLanguage).
+    void LanguageItemClick(QObject* sender);
+    // Tag of the language item that carries the check mark (0, 1 or 2). Kept
+    // here because a checkable menu item has already toggled itself when its
+    // handler runs; SelectLanguage sets the three marks from it.
+    int LanguageItemChecked = 2;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

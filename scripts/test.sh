@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal
-# build, and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer
-# that also runs the fuzz targets. Any failure or sanitizer report fails it.
+# Installs what is missing, then builds and runs every test: a normal
+# build, a clang build with AddressSanitizer and UndefinedBehaviorSanitizer
+# that also runs the fuzz targets, and a ThreadSanitizer build for the link
+# tests. Any failure or sanitizer report fails it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$top/scripts/setup.sh"
@@ -21,3 +22,9 @@ configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ 
   -DZAN_SANITIZE=address,undefined -DZAN_FUZZ=ON
 ninja -C "$top/build-asan"
 offline ctest --test-dir "$top/build-asan" -j "$jobs" --output-on-failure --timeout 900
+
+echo "== build-tsan (clang, thread; the link tests)"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/tsan.supp"
+configure_tree build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZAN_SANITIZE=thread
+ninja -C "$top/build-tsan"
+offline ctest --test-dir "$top/build-tsan" -L link -j "$jobs" --output-on-failure --timeout 900

@@ -1,0 +1,5 @@
+#include "FAbout.h"
+
+TfmAbout* fmAbout = nullptr;
+
+TfmAbout::TfmAbout(QWidget* parent) : LDialog(QStringLiteral("fmAbout"), parent) {}

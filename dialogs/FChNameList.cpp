@@ -1,0 +1,5 @@
+#include "FChNameList.h"
+
+TfmChNameList* fmChNameList = nullptr;
+
+TfmChNameList::TfmChNameList(QWidget* parent) : LDialog(QStringLiteral("fmChNameList"), parent) {}

@@ -1,0 +1,5 @@
+#include "FChannelName.h"
+
+TfmChannelName* fmChannelName = nullptr;
+
+TfmChannelName::TfmChannelName(QWidget* parent) : LDialog(QStringLiteral("fmChannelName"), parent) {}

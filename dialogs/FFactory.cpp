@@ -1,0 +1,5 @@
+#include "FFactory.h"
+
+TfmFactory* fmFactory = nullptr;
+
+TfmFactory::TfmFactory(QWidget* parent) : LDialog(QStringLiteral("fmFactory"), parent) {}

@@ -1,0 +1,5 @@
+#include "FLockPassWord.h"
+
+TfmLockPassWord* fmLockPassWord = nullptr;
+
+TfmLockPassWord::TfmLockPassWord(QWidget* parent) : LDialog(QStringLiteral("fmLockPassWord"), parent) {}

@@ -1,0 +1,5 @@
+#include "FMemo.h"
+
+TfmMemo* fmMemo = nullptr;
+
+TfmMemo::TfmMemo(QWidget* parent) : LDialog(QStringLiteral("fmMemo"), parent) {}

@@ -1,0 +1,7 @@
+#include "LDialog.h"
+
+LDialog::LDialog(const QString& name, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}

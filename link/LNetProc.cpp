@@ -1,0 +1,161 @@
+#include "LNetProc.h"
+
+#include "Commands.h"
+#include "LCmd.h"
+
+#include <chrono>
+#include <limits>
+
+namespace {
+
+std::uint32_t ElapsedMs(LClock::TimePoint from, LClock::TimePoint to)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+    if (ms <= 0)
+        return 0;
+    constexpr auto most = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<unsigned long long>(ms) >= most ? most : static_cast<std::uint32_t>(ms);
+}
+
+}  // namespace
+
+LNetProc::LNetProc(LLinkOwner& owner, int deviceId, std::shared_ptr<LClock> clock)
+    : LNet(owner, std::move(clock)), deviceId_(deviceId), sendStart_(Clock().Now())
+{
+}
+
+LNetProc::~LNetProc()
+{
+    Owner().StopKeepAliveTimer();
+    // The worker calls this class's OnByte: it must end before the members go.
+    StopAndJoin();
+}
+
+bool LNetProc::Open()
+{
+    const bool wasOpen = IsOpen();
+    Owner().RestartKeepAliveTimer(KeepAliveIntervalMs);
+    const bool opened = LNet::Open();
+    if (!opened && !wasOpen)
+        Owner().StopKeepAliveTimer();
+    return opened;
+}
+
+void LNetProc::Close()
+{
+    Owner().StopKeepAliveTimer();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.Clear();
+    }
+    LNet::Close();
+}
+
+void LNetProc::Write(std::span<const std::uint8_t> bytes)
+{
+    if (!IsOpen() || bytes.empty())
+        return;
+    Owner().RestartKeepAliveTimer(KeepAliveIntervalMs);
+    Enqueue(Bytes(bytes.begin(), bytes.end()), false);
+}
+
+void LNetProc::WriteVector(const Bytes& bytes)
+{
+    LNetProc::Write(bytes);
+}
+
+void LNetProc::Send(const Bytes& frame, bool noCoalesce)
+{
+    if (!IsOpen() || frame.empty())
+        return;
+    framed_ = true;
+    Owner().RestartKeepAliveTimer(KeepAliveIntervalMs);
+    Enqueue(frame, noCoalesce);
+}
+
+void LNetProc::SendLast(const Bytes& frame)
+{
+    if (!IsOpen() || frame.empty())
+        return;
+    framed_ = true;
+    std::lock_guard lock(queueMutex_);
+    queue_.Reset();
+    queue_.Offer(frame, true);
+    sendStart_ = Clock().Now();
+    LNet::WriteVector(frame);
+}
+
+void LNetProc::Enqueue(const Bytes& frame, bool noCoalesce)
+{
+    // The write happens under the queue lock so that a stray reply's SendNext
+    // cannot slip in between marking the queue busy and the write.
+    std::lock_guard lock(queueMutex_);
+    if (queue_.Offer(frame, noCoalesce)) {
+        sendStart_ = Clock().Now();
+        LNet::WriteVector(frame);
+    }
+}
+
+void LNetProc::OnKeepAliveTimer()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        if (queue_.Busy() || !queue_.Empty())
+            return;
+    }
+    if (keepAliveSuspended_.load())
+        return;
+    SetTimeout(KeepAliveTimeoutMs);
+    const LCmd keepAlive(static_cast<std::uint8_t>(deviceId_.load()), CMD_KEEPALIVE);
+    Send(EncodeFrame(keepAlive, FrameModeFramed), false);
+}
+
+bool LNetProc::Busy() const
+{
+    std::lock_guard lock(queueMutex_);
+    return queue_.Busy();
+}
+
+std::size_t LNetProc::QueuedCount() const
+{
+    std::lock_guard lock(queueMutex_);
+    return queue_.Size();
+}
+
+void LNetProc::OnByte(std::uint8_t byte)
+{
+    if (!framed_.load()) {
+        rawBlock_.push_back(byte);
+        if (rawBlock_.size() == RawBlockSize) {
+            Bytes block;
+            block.swap(rawBlock_);
+            FrameDone(block);
+        }
+        return;
+    }
+    // What was read raw before the first Send is no part of a frame.
+    rawBlock_.clear();
+    if (assembler_.Push(byte))
+        FrameDone(assembler_.Frame());
+}
+
+void LNetProc::FrameDone(const Bytes& frame)
+{
+    std::uint32_t elapsed = 0;
+    {
+        std::lock_guard lock(queueMutex_);
+        elapsed = ElapsedMs(sendStart_, Clock().Now());
+    }
+    if (!HandOver(frame, elapsed))
+        return;  // closing: nothing more goes out
+    SendNext();
+}
+
+void LNetProc::SendNext()
+{
+    std::lock_guard lock(queueMutex_);
+    if (std::optional<Bytes> next = queue_.Next()) {
+        sendStart_ = Clock().Now();
+        LNet::WriteVector(*next);
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "FrameAssembler.h"
+#include "LNet.h"
+#include "LSendQueue.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+// The network transport with its send queue: one command outstanding, the
+// others waiting (mergeable ones merged by code), received bytes assembled
+// into frames and handed to the window one at a time, and a keep-alive when
+// the link has been idle. Before the first Send the link is read raw, in
+// blocks of 64 bytes.
+//
+// The send queue has its own lock. The worker never holds it while it hands
+// a frame over, so the window's handler may Send while the worker waits.
+class LNetProc : public LNet {
+public:
+    static constexpr int KeepAliveIntervalMs = 2000;
+    static constexpr int KeepAliveTimeoutMs = 5000;
+    static constexpr std::size_t RawBlockSize = 64;
+
+    LNetProc(LLinkOwner& owner, int deviceId, std::shared_ptr<LClock> clock = nullptr);
+    ~LNetProc() override;
+
+    // Starts the owner's keep-alive timer, then the worker.
+    bool Open() override;
+    // Stops the keep-alive timer and drops the waiting frames; Busy() keeps
+    // its value.
+    void Close() override;
+    // Queued like Send with merging allowed, without leaving raw reception.
+    void Write(std::span<const std::uint8_t> bytes) override;
+    void WriteVector(const Bytes& bytes) override;
+
+    // A complete command frame: written at once when nothing is outstanding,
+    // else queued (merged unless noCoalesce). Dropped while not open.
+    void Send(const Bytes& frame, bool noCoalesce);
+    // Drops the waiting frames and writes frame at once, whatever is
+    // outstanding: for the last word to the processor right before Close,
+    // which then still writes it.
+    void SendLast(const Bytes& frame);
+
+    // Window thread, from the owner's keep-alive timer.
+    void OnKeepAliveTimer();
+
+    void SetKeepAliveSuspended(bool suspended) { keepAliveSuspended_ = suspended; }
+    void SetDeviceId(int id) { deviceId_ = id; }
+
+    bool Busy() const;
+    std::size_t QueuedCount() const;
+    bool IsFramed() const { return framed_.load(); }
+    int DeviceId() const { return deviceId_.load(); }
+
+protected:
+    void OnByte(std::uint8_t byte) override;
+
+private:
+    void Enqueue(const Bytes& frame, bool noCoalesce);
+    void FrameDone(const Bytes& frame);
+    void SendNext();
+
+    std::atomic<bool> framed_{false};
+    std::atomic<bool> keepAliveSuspended_{false};
+    std::atomic<int> deviceId_;
+
+    // Worker only.
+    LFrameAssembler assembler_{LFrameAssembler::NetworkThreshold};
+    Bytes rawBlock_;
+
+    mutable std::mutex queueMutex_;
+    LSendQueue queue_;
+    LClock::TimePoint sendStart_;
+};

@@ -1,0 +1,223 @@
+#include "TransportFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wire;
+
+// A step of the window: Send a frame, or a reply arriving from the processor.
+// After the step the worker has written writesAfter frames in all.
+struct Step {
+    enum Kind { Send, Reply } kind;
+    Bytes frame;
+    bool noCoalesce;
+    std::size_t writesAfter;
+};
+
+Step S(const Bytes& frame, bool noCoalesce, std::size_t writesAfter) { return {Step::Send, frame, noCoalesce, writesAfter}; }
+Step R(std::size_t writesAfter) { return {Step::Reply, {}, false, writesAfter}; }
+
+struct QueueCase {
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<Bytes> written;  // everything written, in order
+    bool busyAtEnd;
+};
+
+std::vector<QueueCase> QueueCases()
+{
+    return {
+        {"send while idle writes at once; the next waits for the reply; a reply with nothing queued idles",
+         {S(Hello, true, 1), S(GainCh0, false, 1), R(2), R(2)},
+         {Hello, GainCh0},
+         false},
+        {"no reply: the second frame stays queued",
+         {S(Hello, true, 1), S(GainCh0, false, 1)},
+         {Hello},
+         true},
+        {"three mergeable 0x34 leave one entry with the last, whatever the channel",
+         {S(Hello, true, 1), S(GainCh0, false, 1), S(GainCh1, false, 1), S(GainCh2, false, 1), R(2), R(2)},
+         {Hello, GainCh2},
+         false},
+        {"0x34, noCoalesce 0x3D, 0x34 give three entries",
+         {S(Hello, true, 1), S(GainCh0, false, 1), S(Code3D, true, 1), S(GainCh1, false, 1), R(2), R(3), R(4), R(4)},
+         {Hello, GainCh0, Code3D, GainCh1},
+         false},
+        {"0x34 A, noCoalesce 0x34 B, 0x34 C: C takes A's place ahead of B",
+         {S(Hello, true, 1), S(GainCh0, false, 1), S(GainCh1, true, 1), S(GainCh2, false, 1), R(2), R(3), R(3)},
+         {Hello, GainCh2, GainCh1},
+         false},
+        {"noCoalesce frames of one code are never merged",
+         {S(Hello, true, 1), S(GainCh0, true, 1), S(GainCh1, true, 1), R(2), R(3), R(3)},
+         {Hello, GainCh0, GainCh1},
+         false},
+        {"a mergeable frame of another code in between ends merging",
+         {S(Hello, true, 1), S(GainCh0, false, 1), S(Levels, false, 1), S(GainCh1, false, 1), R(2), R(3), R(4), R(4)},
+         {Hello, GainCh0, Levels, GainCh1},
+         false},
+        {"a frame already written is not merged into",
+         {S(Hello, true, 1), S(GainCh0, false, 1), R(2), S(GainCh1, false, 2), S(GainCh2, false, 2), R(3), R(3)},
+         {Hello, GainCh0, GainCh2},
+         false},
+        {"the merge slot follows its frame when the ones ahead leave",
+         {S(Hello, true, 1), S(Code3D, true, 1), S(GainCh0, false, 1), R(2), S(GainCh1, false, 2), R(3), R(3)},
+         {Hello, Code3D, GainCh1},
+         false},
+        {"a frame sent while idle starts a new exchange",
+         {S(Hello, true, 1), R(1), S(GainCh0, false, 2), S(GainCh1, false, 2), R(3), R(3)},
+         {Hello, GainCh0, GainCh1},
+         false},
+    };
+}
+
+TEST(TransportQueue, SendQueueCases)
+{
+    for (const QueueCase& c : QueueCases()) {
+        SCOPED_TRACE(c.name);
+        FakeLink link;
+        ASSERT_TRUE(link.net.Open());
+        std::size_t replies = 0;
+        std::size_t writes = 0;
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::Send) {
+                link.net.Send(step.frame, step.noCoalesce);
+                EXPECT_TRUE(link.net.Busy());
+            } else {
+                link.net.Receive(Ack);
+                ASSERT_TRUE(link.owner.WaitFrames(++replies));
+                // A reply that writes nothing leaves the link idle.
+                if (step.writesAfter == writes) {
+                    ASSERT_TRUE(EventuallyIdle(link.net));
+                }
+            }
+            ASSERT_TRUE(link.owner.WaitWrites(step.writesAfter));
+            writes = step.writesAfter;
+        }
+        link.net.Close();
+        EXPECT_EQ(link.owner.WrittenBytes(), c.written);
+        EXPECT_EQ(link.net.Busy(), c.busyAtEnd);
+        EXPECT_EQ(link.net.QueuedCount(), 0u);
+    }
+}
+
+TEST(TransportQueue, SendWhileClosedIsDropped)
+{
+    FakeLink link;
+    link.net.Send(Hello, true);
+    EXPECT_FALSE(link.net.Busy());
+    ASSERT_TRUE(link.net.Open());
+    EXPECT_FALSE(link.net.Open());
+    link.net.Send(Hello, true);
+    ASSERT_TRUE(link.owner.WaitWrites(1));
+    link.net.Close();
+    EXPECT_FALSE(link.net.IsOpen());
+    link.net.Send(GainCh0, true);
+    link.net.Receive(Ack);
+    EXPECT_EQ(link.owner.WrittenBytes(), (std::vector<Bytes>{Hello}));
+    EXPECT_TRUE(link.owner.Frames().empty());
+}
+
+TEST(TransportQueue, CloseDropsWaitingFramesAndKeepsBusy)
+{
+    FakeLink link;
+    ASSERT_TRUE(link.net.Open());
+    link.net.Send(Hello, true);
+    link.net.Send(GainCh0, true);
+    link.net.Send(Code3D, true);
+    ASSERT_TRUE(link.owner.WaitWrites(1));
+    EXPECT_EQ(link.net.QueuedCount(), 2u);
+    link.net.Close();
+    EXPECT_EQ(link.net.QueuedCount(), 0u);
+    EXPECT_TRUE(link.net.Busy());
+    EXPECT_EQ(link.owner.WrittenBytes(), (std::vector<Bytes>{Hello}));
+}
+
+TEST(TransportQueue, SendLastWritesTheGoodbyeBeforeCloseAndDropsTheQueue)
+{
+    FakeLink link;
+    ASSERT_TRUE(link.net.Open());
+    link.net.Send(Hello, true);
+    ASSERT_TRUE(link.owner.WaitWrites(1));
+    link.net.Send(GainCh0, false);
+    link.net.Send(Code3D, true);
+    link.net.SendLast(Goodbye);
+    link.net.Close();
+    EXPECT_EQ(link.owner.WrittenBytes(), (std::vector<Bytes>{Hello, Goodbye}));
+}
+
+// The keep-alive with device ID 5: 10 02 00 05 01 12 10 03 17.
+const Bytes KeepAlive5{0x10, 0x02, 0x00, 0x05, 0x01, 0x12, 0x10, 0x03, 0x17};
+
+struct KeepAliveCase {
+    std::string name;
+    bool sendFirst;
+    bool replyFirst;
+    bool queueSecond;
+    bool suspend;
+    std::vector<Bytes> written;
+    int timeoutAfter;
+};
+
+TEST(TransportKeepAlive, SentOnlyWhenIdleAndNotSuspended)
+{
+    const std::vector<KeepAliveCase> cases{
+        {"idle after a reply: sent", true, true, false, false, {Hello, KeepAlive5}, 5000},
+        {"idle since Open: sent", false, false, false, false, {KeepAlive5}, 5000},
+        {"a frame awaits its reply: not sent", true, false, false, false, {Hello}, 100},
+        {"a frame is queued: not sent", true, false, true, false, {Hello}, 100},
+        {"suspended: not sent", true, true, false, true, {Hello}, 100},
+        {"suspended while idle since Open: not sent", false, false, false, true, {}, 100},
+    };
+    for (const KeepAliveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLink link;
+        ASSERT_TRUE(link.net.Open());
+        link.net.SetTimeout(100);
+        link.net.SetDeviceId(5);
+        if (c.sendFirst) {
+            link.net.Send(Hello, true);
+            ASSERT_TRUE(link.owner.WaitWrites(1));
+        }
+        if (c.replyFirst) {
+            link.net.Receive(Ack);
+            ASSERT_TRUE(link.owner.WaitFrames(1));
+            ASSERT_TRUE(EventuallyIdle(link.net));
+        }
+        if (c.queueSecond)
+            link.net.Send(GainCh0, false);
+        link.net.SetKeepAliveSuspended(c.suspend);
+        const std::size_t queuedBefore = link.net.QueuedCount();
+
+        link.net.OnKeepAliveTimer();
+
+        EXPECT_EQ(link.net.Timeout(), c.timeoutAfter);
+        EXPECT_EQ(link.net.QueuedCount(), queuedBefore);
+        if (c.timeoutAfter == 5000) {
+            ASSERT_TRUE(link.owner.WaitWrites(c.written.size()));
+            // The worker's next wait runs 5000 ms.
+            EXPECT_TRUE(link.clock->WaitForWaiter(5000));
+        }
+        link.net.Close();
+        EXPECT_EQ(link.owner.WrittenBytes(), c.written);
+    }
+}
+
+TEST(TransportKeepAlive, TimerStartsAtOpenRestartsOnEverySendStopsAtClose)
+{
+    FakeLink link;
+    ASSERT_TRUE(link.net.Open());
+    link.net.Send(Hello, true);
+    ASSERT_TRUE(link.owner.WaitWrites(1));
+    link.clock->Set(700);
+    link.net.Send(GainCh0, false);
+    link.clock->Set(750);
+    link.net.OnKeepAliveTimer();  // busy: no Send, so no restart
+    link.net.Close();
+    const std::vector<RecordingOwner::TimerCall> expected{
+        {'R', 2000, 0}, {'R', 2000, 0}, {'R', 2000, 700}, {'S', 0, 750}};
+    EXPECT_EQ(link.owner.TimerCalls(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+zan_add_widget_test(zan-shell-tests mainwindow
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ShellTimersMenuTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellStartTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellHandlersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceTest.cpp
+  LIBS zan_app)
