@@ -91,7 +91,18 @@ inline double Atan(double v)
 
 // Loops over the grid, compiled also for AVX2 where the toolchain can pick
 // the variant at run time; the arithmetic (no fused operations) is the same.
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__))
+// ThreadSanitizer's runtime is not up yet when the variant is picked at load
+// time, so its builds keep the one default variant.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZAN_NO_RUNTIME_VARIANTS
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ZAN_NO_RUNTIME_VARIANTS
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__)) && \
+    !defined(ZAN_NO_RUNTIME_VARIANTS)
 #define ZAN_GRID_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define ZAN_GRID_LOOP

@@ -1,5 +1,6 @@
 #include "FNetwork.h"
 
+#include "FMain.h"
 #include "LBitmapButton.h"
 
 #include <QLabel>
@@ -15,4 +16,11 @@ TfmNetwork::TfmNetwork(QWidget* parent)
 {
     resize(359, 150);
     lblScan->setText(QStringLiteral("No Device found."));
+}
+
+void TfmNetwork::ReportLinkBroken()
+{
+    connectResult_ = 0;
+    if (fmMain)
+        lblScan->setText(fmMain->GetLanguageText(QStringLiteral("SID_LINK_BROKEN")));
 }

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,6 +30,10 @@ public:
     // Worker or window thread: a link event, handled later on the window
     // thread, never inside this call.
     virtual void PostLinkEvent(int code, int arg) = 0;
+    // Worker thread: every byte of a received chunk was dropped as a stray
+    // (it started or continued no frame). The network window answers a short
+    // one by writing its last frame again.
+    virtual void OnStrayChunk(std::size_t size) { (void)size; }
 
     // Window thread: (re)start the timer that calls the transport's
     // OnKeepAliveTimer every intervalMs on the window thread, counting from

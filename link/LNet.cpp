@@ -134,7 +134,10 @@ void LNet::SetRetries(int count)
     retries_ = count;
 }
 
-void LNet::OnByte(std::uint8_t) {}
+bool LNet::OnByte(std::uint8_t)
+{
+    return true;
+}
 
 void LNet::WorkerLoop()
 {
@@ -173,11 +176,14 @@ void LNet::FeedChunks()
             chunk = std::move(rx_.front());
             rx_.pop_front();
         }
+        bool anyTaken = false;
         for (std::uint8_t b : chunk) {
             if (stopRequested_.load())
-                break;
-            OnByte(b);
+                return;
+            anyTaken = OnByte(b) || anyTaken;
         }
+        if (!anyTaken)
+            owner_.OnStrayChunk(chunk.size());
     }
 }
 

@@ -61,9 +61,10 @@ public:
     int Retries() const { return retries_.load(); }
 
 protected:
-    // Worker: every received byte, in order. The window has no use for single
-    // bytes, so the base drops them.
-    virtual void OnByte(std::uint8_t byte);
+    // Worker: every received byte, in order; false when it was dropped as a
+    // stray (it starts or continues no frame). The window has no use for
+    // single bytes, so the base takes and drops them.
+    virtual bool OnByte(std::uint8_t byte);
 
     // Worker: a wait ran out with no signal. The network rule: write the last
     // frame again, Retries times, then give up and start counting again.

@@ -122,7 +122,7 @@ std::size_t LNetProc::QueuedCount() const
     return queue_.Size();
 }
 
-void LNetProc::OnByte(std::uint8_t byte)
+bool LNetProc::OnByte(std::uint8_t byte)
 {
     if (!framed_.load()) {
         rawBlock_.push_back(byte);
@@ -131,24 +131,34 @@ void LNetProc::OnByte(std::uint8_t byte)
             block.swap(rawBlock_);
             FrameDone(block);
         }
-        return;
+        return true;
     }
     // What was read raw before the first Send is no part of a frame.
     rawBlock_.clear();
-    if (assembler_.Push(byte))
+    const std::size_t before = assembler_.Pending();
+    if (assembler_.Push(byte)) {
         FrameDone(assembler_.Frame());
+        return true;
+    }
+    return assembler_.Pending() != before;
 }
 
 void LNetProc::FrameDone(const Bytes& frame)
 {
     std::uint32_t elapsed = 0;
+    bool answers = false;
     {
         std::lock_guard lock(queueMutex_);
         elapsed = ElapsedMs(sendStart_, Clock().Now());
+        answers = queue_.Busy();
     }
     if (!HandOver(frame, elapsed))
         return;  // closing: nothing more goes out
-    SendNext();
+    // A frame that came while nothing was outstanding answers nothing: it
+    // must not release the queue, or a command the window writes during its
+    // hand-over would count as answered and the queue would stay out of step.
+    if (answers)
+        SendNext();
 }
 
 void LNetProc::SendNext()

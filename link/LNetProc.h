@@ -55,7 +55,7 @@ public:
     int DeviceId() const { return deviceId_.load(); }
 
 protected:
-    void OnByte(std::uint8_t byte) override;
+    bool OnByte(std::uint8_t byte) override;
 
 private:
     void Enqueue(const Bytes& frame, bool noCoalesce);

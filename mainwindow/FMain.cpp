@@ -2,7 +2,9 @@
 
 #include "FMainDesign.h"
 #include "LMyFFTDrawPhase.h"
+#include "LNetProc.h"
 #include "LUnitControl.h"
+#include "LWindowLink.h"
 #include "ParameterImage.h"
 #include "Plot.h"
 
@@ -132,13 +134,10 @@ void TfmMain::SetDeviceId(int id)
     if (id < 1 || id > 254)
         return;
     DeviceId = id;
+    if (NetProc)
+        NetProc->SetDeviceId(id);
     if (auto* label = Find<QLabel>(QStringLiteral("lbShowIdNumber")))
         label->setText(QStringLiteral("ID : %1").arg(id));
-}
-
-void TfmMain::SendCommand(const LCmd&, bool, int)
-{
-    // No transport exists yet: the change lives in the parameter image alone.
 }
 
 void TfmMain::SetCurveDirty(int ch)
@@ -166,10 +165,6 @@ void TfmMain::Dispatch(int message, const QByteArray& bytes, int code, qint64 ar
     else if (message == WM_DEVICE_EVENT)
         OnLinkEvent(code, arg);
 }
-
-void TfmMain::OnDeviceReply(const QByteArray&) {}
-
-void TfmMain::OnLinkEvent(int, qint64) {}
 
 // ---- window events -------------------------------------------------------------------
 

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "Bytes.h"
 #include "LUnitHost.h"
 #include "LanguageTexts.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <memory>
 
 class LCmd;
+class LNetProc;
+class LWindowLink;
 class LMyFFTDrawPhase;
 class LUnitControl;
 class Plot;
@@ -188,6 +194,135 @@ public:
     // handler runs; SelectLanguage sets the three marks from it.
     int LanguageItemChecked = 2;
 
+    // ---- link bridge (FMainLink.cpp, FMainLinkSocket.cpp) ---------------------------
+    // The open network transport and the object through which its worker
+    // reaches this window; none while no link is open.
+    std::unique_ptr<LNetProc> NetProc;
+    LWindowLink* NetLink = nullptr;
+    // The last frame written to the network, written again when a short
+    // read brings only stray bytes.
+    Bytes LastNetFrame;
+    // Opens the network transport on ClientSocket (connecting it first when
+    // needed) and sends the hello.
+    void ConnectNet();
+    // Closes the open transport; the full path also resets the online state.
+    void Disconnect();
+    void SetReplyTimeout(int ms);
+    void SetRetryCount(int count);
+    void SetKeepAliveSuspended(bool suspended);
+    bool IsConnected() const { return Connected != 0; }
+    // The processor's network address; tests point it at a local processor.
+    void SetNetworkAddress(const QString& address, quint16 port);
+    // Called on the window thread with a frame the worker writes.
+    void NetWriteFrame(const Bytes& frame);
+    // A short read of stray bytes: the last frame goes out again.
+    void OnStrayRead(std::size_t size);
+    void ClientSocketConnecting();
+    void ClientSocketConnect();
+    void ClientSocketRead();
+    void ClientSocketError();
+    void tmDisconnectTimer();
+    void tmComScanTimer();
+    // The link traffic, one line per frame, kept for the log window.
+    void AddTrafficLine(const QString& line);
+    const QStringList& TrafficLog() const { return trafficLog_; }
+    // Connects the socket's and the link timers' events (end of FormCreate).
+    void WireLink();
+    void CloseNetTransport();
+    // Tests watch every command the window sends, before the transport.
+    std::function<void(const LCmd&, bool)> OnSendForTest;
+
+    // ---- refresh and curves (FMainRefresh.cpp, FMainCurves.cpp) ----
+    // No band is current on any channel: band buttons and parameter bars
+    // show nothing selected, the graphs no band fill.
+    void ResetPeqSelection();
+    // Band 1 becomes current on every channel, shown on bar and graph.
+    void SelectFirstPeqBand();
+    // Shows one band's values on the channel's EQ parameter bar; does
+    // nothing while Updating is set.
+    void ShowEqParams(int ch, bool enabled, double q, double gainDb, double freqHz);
+    // Build a channel graph's curves (its Tag is the channel) into its Plot:
+    // the PEQ bands from the band panel, the cut filters from the image.
+    // They draw the summed curve; the caller copies the graph to the screen.
+    void CalcPeqCurve(QWidget* graph);
+    void CalcHighPassCurve(QWidget* graph);
+    void CalcLowPassCurve(QWidget* graph);
+    void CalcCrossoverCurve(bool highPass, int slopeCode, double freqHz, int base, int channel);
+    // The transfer plot and captions of an output's compressor (4..11) or
+    // an input's gate (0..3), from its strip's controls.
+    void ShowCompPlot(int ch);
+    void ShowGatePlot(int ch);
+    // The time label beside the channel's delay handle, and the dashes up to it.
+    void ShowDelayLine(int ch);
+    // A delay-unit button: every delay text in its unit (Tag 0 ms, 1 m,
+    // 2 ft), then, unless Updating, the unit is stored and sent.
+    void rzbUnit0Click(QObject* sender);
+
+    // ---- connection procedure (FMainReplies*.cpp) ----
+    // The reply the procedure or a transfer waits for. A reply changes
+    // something only when it is the awaited one (with the slot or block
+    // number asked for), so late, repeated or unrequested replies are dropped.
+    enum class Awaited {
+        Nothing,
+        Identity,       // 0x13
+        LockStatus,     // 0x2C
+        PresetFlags,    // 0x22
+        CurrentPreset,  // 0x14
+        PresetName,     // 0x29, index = slot
+        ParamBlock,     // 0x24, index = block
+        SystemBlock,    // 0x19
+        PresetBlock,    // 0x28, index = block
+        DownloadBlock,  // 0x25, index = block
+    };
+    // A level reply: twelve 3-byte levels and the limiter bits.
+    static constexpr std::size_t LevelReplySize = 37;
+    struct AwaitedReply {
+        Awaited what = Awaited::Nothing;
+        int index = 0;
+    };
+    AwaitedReply Awaiting;
+    // Set by a lock-state reply with the lock on, cleared when the prompt
+    // opens: the prompt does not depend on PendingState surviving until then.
+    bool LockPromptDue = false;
+    // Connects the procedure's timers (may be called more than once).
+    void WireReplies();
+    // Forgets everything a chain was doing: PendingState, the transfer
+    // cursors, the awaited reply and the procedure's timers and windows.
+    // Called when a connection opens and when it closes.
+    void ResetProcedureState();
+    bool IsAwaiting(Awaited what, int index = 0) const
+    {
+        return Awaiting.what == what && Awaiting.index == index;
+    }
+    void Await(Awaited what, int index = 0) { Awaiting = {what, index}; }
+    // Sends CMD_PRESET_FLAGS and awaits its reply: the read from the preset
+    // flags on (after an unlock, a factory reset, a channel copy).
+    void RequestPresetFlags(bool noCoalesce);
+    // The command of every step goes to DeviceId, framed.
+    void SendProcedureCommand(std::uint8_t code, bool noCoalesce);
+    void SendProcedureCommand(std::uint8_t code, std::uint8_t arg, bool noCoalesce);
+    void OnAcknowledge();
+    void OnHelloReply(std::span<const std::uint8_t> payload);
+    void OnIdentityReply(std::span<const std::uint8_t> payload);
+    void OnLockStatusReply(std::span<const std::uint8_t> payload);
+    void OnPresetFlagsReply(std::span<const std::uint8_t> payload);
+    void OnCurrentPresetReply(int n);
+    void OnPresetNameReply(std::span<const std::uint8_t> payload);
+    void OnParameterBlockReply(std::span<const std::uint8_t> payload);
+    void OnLevelReply(std::span<const std::uint8_t> payload);
+    // Steps of the preset transfers; their bodies come with the transfers.
+    void RequestPresetUpload(int n);
+    void OnPresetBlockReply(std::span<const std::uint8_t> payload);
+    void OnDownloadBlockReply(std::span<const std::uint8_t> payload);
+    void DownloadNextPreset(int index);
+    void SendDownloadSystemBlock();
+    // Closes the progress window, and keeps a pending show from opening it
+    // after the chain that asked for it has ended.
+    void CloseProgressWindow();
+    void tmInLevelDetTimer();
+    void tmLockPromptTimer();
+    void tmProcessShowTimer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -230,6 +365,8 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QTimer*> timers_;
     LLanguageTexts texts_;
+    QStringList trafficLog_;
+    std::vector<Bytes> pendingNetWrites_;  // written once the socket connects
 };
 
 template <typename T>

@@ -10,7 +10,6 @@
 #include "ParameterImage.h"
 #include "Plot.h"
 #include "SharedConstants.h"
-#include "UpdatingGuard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -101,6 +100,7 @@ void TfmMain::FormCreate()
 
     UnitControl = std::make_unique<LUnitControl>(*this);
     FirstRefresh = 1;
+    ResetPeqSelection();
     RefreshControlsFromImage();
     FirstRefresh = 0;
 
@@ -130,22 +130,9 @@ void TfmMain::FormCreate()
     if (auto* item = FindAction(QStringLiteral("NetworkSetup")))
         item->setVisible(true);
     ResetLevelMeters();
+    WireLink();
     // The page and routing buttons draw from one shared set of pictures
     // already, so no images are copied between buttons.
-}
-
-void TfmMain::RefreshControlsFromImage()
-{
-    UpdatingGuard updating(*this);
-    // What the image shows so far: each channel graph's summed curve.
-    for (int ch = 0; ch < Layout::Channels; ++ch) {
-        Plot* plot = CurvePage(ch);
-        LMyFFTDrawPhase* graph = Graph(ch);
-        if (!plot || !graph)
-            return;
-        plot->DrawSum(ch);
-        graph->UpdateCurvePage();
-    }
 }
 
 void TfmMain::BringToFront()

@@ -340,8 +340,8 @@ void TfmMain::FormResize()
 
     if (auto* main = FindControl(QStringLiteral("rzgMain")))
         main->update();  // hiding and showing it would take the focus from a field on it
-    // Here the delay lines of channels 0..11 are redrawn (ShowDelayLine),
-    // when the link dialog exists, once that drawing is written.
+    for (int ch = 0; ch < Layout::Channels; ++ch)
+        ShowDelayLine(ch);
 }
 
 // ---- page switch -------------------------------------------------------------

@@ -76,6 +76,19 @@ public:
         changed_.notify_all();
     }
 
+    void OnStrayChunk(std::size_t size) override
+    {
+        std::lock_guard lock(mutex_);
+        strays_.push_back(size);
+        changed_.notify_all();
+    }
+
+    std::vector<std::size_t> Strays() const
+    {
+        std::lock_guard lock(mutex_);
+        return strays_;
+    }
+
     void RestartKeepAliveTimer(int intervalMs) override
     {
         std::lock_guard lock(mutex_);
@@ -163,6 +176,7 @@ public:
     }
 
 private:
+    std::vector<std::size_t> strays_;
     std::int64_t NowMs() const
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now().time_since_epoch()).count();

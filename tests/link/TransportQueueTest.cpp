@@ -221,3 +221,39 @@ TEST(TransportKeepAlive, TimerStartsAtOpenRestartsOnEverySendStopsAtClose)
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that arrives while nothing is outstanding answers nothing. A
+// command the window writes while handling it stays outstanding, so a second
+// command waits in the queue and the keep-alive keeps away.
+TEST(TransportQueue, AStrayFrameDoesNotReleaseTheQueue)
+{
+    using namespace wire;
+    FakeLink link;
+    bool sent = false;
+    link.owner.onFrame = [&](const Bytes&) {
+        if (!sent) {
+            sent = true;
+            link.net.Send(GainCh0, false);
+        }
+    };
+    ASSERT_TRUE(link.net.Open());
+    link.net.Send(Hello, true);
+    ASSERT_TRUE(link.owner.WaitWrites(1));
+    link.net.Receive(Ack);  // answers the hello; the window sends the gain
+    ASSERT_TRUE(link.owner.WaitWrites(2));
+    link.net.Receive(Ack);  // answers the gain: nothing outstanding now
+    ASSERT_TRUE(link.owner.WaitFrames(2));
+    link.owner.onFrame = [&](const Bytes&) { link.net.Send(GainCh1, false); };
+    link.net.Receive(Ack);  // a stray: the gain the window writes stays outstanding
+    ASSERT_TRUE(link.owner.WaitFrames(3));
+    ASSERT_TRUE(link.owner.WaitWrites(3));
+    link.owner.onFrame = nullptr;
+    EXPECT_TRUE(link.net.Busy());
+    link.net.Send(GainCh2, false);
+    EXPECT_EQ(link.net.QueuedCount(), 1u);
+    link.net.Close();
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "TransportFixture.h"
 
 #include <string>
@@ -109,6 +110,40 @@ TEST(TransportReceive, ChunksArrivingWhileTheWorkerIsBusyAreAllKept)
     ASSERT_TRUE(link.owner.WaitFrames(4));
     link.net.Close();
     EXPECT_EQ(link.owner.FrameBytes(), (std::vector<Bytes>{Ack, GainCh0, Hello, longest}));
+}
+
+// The window answers a short read whose bytes start or continue no frame by
+// writing its last frame again; the worker tells it which chunks those are.
+TEST(TransportReceive, ChunksOfOnlyStrayBytesAreReported)
+{
+    struct Case {
+        const char* what;
+        std::vector<Bytes> chunks;
+        std::vector<std::size_t> strays;
+    };
+    const std::vector<Case> cases = {
+        {"garbage alone", {{0x33, 0x44}}, {2}},
+        {"a frame start is no stray", {{0x10, 0x02}}, {}},
+        {"bytes continuing a frame are no strays", {{0x10, 0x02, 0x00}, {0x01, 0x01}}, {}},
+        {"a 0x10 not followed by 0x02 keeps its 0x10 only", {{0x10}, {0x55}}, {1}},
+        {"a whole frame", {Ack}, {}},
+        {"garbage after a frame", {Ack, {0x77, 0x78, 0x79}}, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLink link;
+        ASSERT_TRUE(link.net.Open());
+        link.net.Send(Hello, true);
+        ASSERT_TRUE(link.owner.WaitWrites(1));
+        for (const Bytes& chunk : c.chunks)
+            link.net.Receive(chunk);
+        // A final frame shows that the worker has taken every chunk before it.
+        link.net.Receive(Ack);
+        const std::size_t acks = static_cast<std::size_t>(std::count(c.chunks.begin(), c.chunks.end(), Ack));
+        ASSERT_TRUE(link.owner.WaitFrames(acks + 1));
+        link.net.Close();
+        EXPECT_EQ(link.owner.Strays(), c.strays);
+    }
 }
 
 }  // namespace

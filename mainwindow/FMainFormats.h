@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+// The texts the channel editors show for a control position. The patterns
+// are fixed: numbers always take a point, whatever the user's locale.
+namespace DisplayText {
+
+// Cut-filter fields after a refresh: "%4.2fKHz" from 1 kHz up, "%4.1fHz" below.
+QString CutFrequency(double hz);
+// The EQ parameter bar and a moved cut filter: the same with a blank before
+// the Hz figure (" 19.7Hz").
+QString BarFrequency(double hz);
+// Channel gain track bar, -280..120: "+12.0dB", "-20.0dB", "-60.0dB".
+QString Gain(int position);
+// EQ gain track bar, 0..240 with 120 = 0 dB: "+0.0dB", "-2.5dB".
+QString EqGain(int position);
+// EQ Q track bar: "%3.2f" of the band panels' Q value at the position.
+QString EqQ(int position);
+// Gate or compressor threshold, half-dB positions: "%+1.1fdB".
+QString Threshold(int position);
+// Gate attack, release and hold: "%dms" of position + 1.
+QString GateTime(int position);
+// Compressor attack and release: "%3dms" of position + 1.
+QString CompTime(int position);
+// Compressor ratio index 0..15: "1:2.5", or "Limit" for 15. An index outside
+// the table shows its nearest entry.
+QString Ratio(int index);
+// Compressor knee: "%ddB".
+QString Knee(int position);
+// Delay in samples at 96 kHz in unit 0 ms, 1 m or 2 ft ("%4.3fms").
+// A unit outside 0..2 shows as the nearest one.
+QString Delay(int samples, int unit);
+
+// Decodes a name the processor keeps in a fixed number of bytes (8 for a
+// channel, 14 for a preset) in the locale's 8-bit encoding: it ends at the
+// first NUL or at the field's end, and a character whose bytes the field
+// cuts off is dropped.
+QString StoredName(std::span<const std::uint8_t> bytes);
+
+}  // namespace DisplayText
+
+// The compressor's ratio steps: the up-down position is the index. The
+// last entry is the limiter, drawn as a ratio just above 1:20.
+namespace CompRatio {
+inline constexpr int Count = 16;
+inline constexpr int Limit = 15;
+inline constexpr std::array<const char*, Count> Text{"1.0", "1.1", "1.3", "1.5", "1.7", "2.0", "2.5", "3.0",
+                                                     "3.5", "4.0", "5.0", "6.0", "8.0", "10",  "20",  "Limit"};
+inline constexpr std::array<double, Count> Value{1.0, 1.1, 1.3, 1.5, 1.7, 2.0,  2.5,  3.0,
+                                                 3.5, 4.0, 5.0, 6.0, 8.0, 10.0, 20.0, 20.1};
+}  // namespace CompRatio
