@@ -30,13 +30,13 @@ constexpr TimerSpec Timers[] = {
 
 void TfmMain::BuildTimers()
 {
-    for (const auto& spec : Timers) {
+    for (const auto& entry : Timers) {
         auto* timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(spec.name));
-        timer->setInterval(spec.intervalMs);
-        timer->setSingleShot(spec.singleShot);
+        timer->setObjectName(QString::fromLatin1(entry.name));
+        timer->setInterval(entry.intervalMs);
+        timer->setSingleShot(entry.singleShot);
         timers_.insert(timer->objectName().toLower(), timer);
-        this->*spec.field = timer;
+        this->*entry.field = timer;
     }
     // The other timers' handlers come with the editors and the link that
     // start them.

@@ -172,7 +172,7 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--listen", "0.0.0.0:0"},
-        {"--listen", "192.168.1.20:5000"},
+        {"--listen", "203.0.113.20:5000"},
         {"--listen", "localhost:0"},
         {"--listen", "127.0.0.1"},
         {"--listen", "127.0.0.1:0", "--locked", "12"},

@@ -228,7 +228,7 @@ TEST(FakeTcp, StopDoesNotWaitForALateReply)
 TEST(FakeTcp, RefusesAddressesOutsideLoopback)
 {
     FakeProcessor fake;
-    for (const char* address : {"0.0.0.0", "192.168.1.20", "10.0.0.1", "localhost", "::1", ""})
+    for (const char* address : {"0.0.0.0", "203.0.113.20", "198.51.100.1", "localhost", "::1", ""})
         EXPECT_THROW(FakeTcpServer(fake, address), std::invalid_argument) << address;
     EXPECT_TRUE(FakeTcpServer::IsLoopback("127.0.0.1"));
     EXPECT_TRUE(FakeTcpServer::IsLoopback("127.1.2.3"));

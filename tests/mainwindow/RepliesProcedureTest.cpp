@@ -1,6 +1,7 @@
 // The connection procedure driven reply by reply: what each reply sends and
 // shows, the identity check, the operation lock and the progress window.
 #include "RepliesFixture.h"
+#include "SharedConstants.h"
 
 #include "LBitmapButton.h"
 
@@ -24,8 +25,10 @@ TEST_F(RepliesTest, ProcedureRunsFromHelloToTheLevelPoll)
     Reply(0x13, Text("ZAN V010"));
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x2C)});
     EXPECT_EQ(w.Online, 1);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZAN DSP Processor Editor V1.03    Connected Port => IP : 192.168.1.101"));
-    EXPECT_EQ(w.Find<QLabel>(QStringLiteral("lbShowIp"))->text(), QStringLiteral("IP : 192.168.1.101"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZAN DSP Processor Editor V1.03    Connected Port => IP : ") +
+                                  QString::fromLatin1(Shared::DefaultDeviceAddress));
+    EXPECT_EQ(w.Find<QLabel>(QStringLiteral("lbShowIp"))->text(),
+              QStringLiteral("IP : ") + QString::fromLatin1(Shared::DefaultDeviceAddress));
     auto* link = w.Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
     EXPECT_EQ(link->text(), QStringLiteral("OnLine"));
     EXPECT_TRUE(link->Down());

@@ -14,6 +14,7 @@
 #include "FLockPassWord.h"
 #include "FLockSetup.h"
 #include "FMain.h"
+#include "SharedConstants.h"
 #include "FMemo.h"
 #include "FNetwork.h"
 #include "FNetworkSetup.h"
@@ -129,7 +130,7 @@ TEST(ShellStart, FormCreateLeavesTheWindowOfflineOnTheGainPage)
     ASSERT_NE(w.ClientSocket, nullptr);
     EXPECT_EQ(w.ClientSocket->state(), QAbstractSocket::UnconnectedState);
     EXPECT_EQ(w.ClientSocketPort, 9761);
-    EXPECT_EQ(w.ClientSocketAddress, QStringLiteral("192.168.1.101"));
+    EXPECT_EQ(w.ClientSocketAddress, QString::fromLatin1(Shared::DefaultDeviceAddress));
 
     for (int g = 0; g < TfmMain::GraphCount; ++g) {
         SCOPED_TRACE(g);
