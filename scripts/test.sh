@@ -27,4 +27,4 @@ echo "== build-tsan (clang, thread; the link tests)"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/tsan.supp"
 configure_tree build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZAN_SANITIZE=thread
 ninja -C "$top/build-tsan"
-offline ctest --test-dir "$top/build-tsan" -L link -LE "e2e|mainwindow" -j "$jobs" --output-on-failure --timeout 900
+offline ctest --test-dir "$top/build-tsan" -L link -j "$jobs" --output-on-failure --timeout 900

@@ -1,3 +1,4 @@
+#include <atomic>
 #include "TransportFixture.h"
 
 #include <string>
@@ -231,25 +232,25 @@ TEST(TransportQueue, AStrayFrameDoesNotReleaseTheQueue)
 {
     using namespace wire;
     FakeLink link;
-    bool sent = false;
+    // The window's handler: the hello's answer sends a gain, and so does
+    // the stray that follows the gain's answer.
+    std::atomic<int> handled{0};
     link.owner.onFrame = [&](const Bytes&) {
-        if (!sent) {
-            sent = true;
+        const int n = ++handled;
+        if (n == 1)
             link.net.Send(GainCh0, false);
-        }
+        else if (n == 3)
+            link.net.Send(GainCh1, false);
     };
     ASSERT_TRUE(link.net.Open());
     link.net.Send(Hello, true);
     ASSERT_TRUE(link.owner.WaitWrites(1));
-    link.net.Receive(Ack);  // answers the hello; the window sends the gain
+    link.net.Receive(Ack);  // answers the hello
     ASSERT_TRUE(link.owner.WaitWrites(2));
     link.net.Receive(Ack);  // answers the gain: nothing outstanding now
-    ASSERT_TRUE(link.owner.WaitFrames(2));
-    link.owner.onFrame = [&](const Bytes&) { link.net.Send(GainCh1, false); };
     link.net.Receive(Ack);  // a stray: the gain the window writes stays outstanding
-    ASSERT_TRUE(link.owner.WaitFrames(3));
     ASSERT_TRUE(link.owner.WaitWrites(3));
-    link.owner.onFrame = nullptr;
+    ASSERT_TRUE(link.owner.WaitFrames(3));
     EXPECT_TRUE(link.net.Busy());
     link.net.Send(GainCh2, false);
     EXPECT_EQ(link.net.QueuedCount(), 1u);

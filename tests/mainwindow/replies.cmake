@@ -1,4 +1,4 @@
-zan_add_widget_test(zan-replies-tests "link;mainwindow"
+zan_add_widget_test(zan-replies-tests mainwindow
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RepliesProcedureTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RepliesDispatchTest.cpp
