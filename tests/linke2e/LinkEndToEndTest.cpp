@@ -112,6 +112,7 @@ TEST_F(LinkEndToEnd, ABurstOfGainChangesLeavesNoBacklogAndTheLastValueArrives)
 {
     ASSERT_TRUE(ConnectAndRead());
     main().tmInLevelDet->stop();
+    ASSERT_TRUE(WaitUntil([this] { return main().NetProc && !main().NetProc->Busy(); }));
     for (int i = 0; i < 400; ++i)
         main().Unit()->SetGain(0, static_cast<std::uint16_t>(i % 401));
     // At most one merged gain waits behind the one outstanding.
