@@ -218,9 +218,9 @@ std::size_t TrailingBlanks(std::string_view s)
 
 std::multiset<std::string> FormatSpecifiers(const std::string& s)
 {
-    static const std::regex spec(R"(%[-+ 0#]*[0-9*]*(\.[0-9*]+)?[a-zA-Z%])");
+    static const std::regex formatSpecifier(R"(%[-+ 0#]*[0-9*]*(\.[0-9*]+)?[a-zA-Z%])");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), spec); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), formatSpecifier); it != std::sregex_iterator(); ++it)
         found.insert(it->str());
     return found;
 }
