@@ -28,6 +28,20 @@ bool OnlyDigitsAnd(const QString& text, QLatin1String extra)
     });
 }
 
+// A plain positive number: digits, commas and at most one point; a text
+// that gives no number, zero or a value that is not finite is refused.
+std::optional<double> PositiveNumber(const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String("."))
+        return std::nullopt;
+    if (!OnlyDigitsAnd(text, QLatin1String(".,")) || text.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    const std::optional<double> value = LeadingNumber(text);
+    if (!value || !std::isfinite(*value) || *value <= 0.0)
+        return std::nullopt;
+    return value;
+}
+
 }
 
 std::optional<int> TypedFrequencyPosition(QString text)
@@ -37,24 +51,16 @@ std::optional<int> TypedFrequencyPosition(QString text)
     bool kilo = false;
     for (const char* unit : {"k", "K"})
         kilo = DropUnit(text, unit, 1) || kilo;
-    if (text.isEmpty() || text == QLatin1String("."))
-        return std::nullopt;
-    if (!OnlyDigitsAnd(text, QLatin1String(".,")) || text.count(QLatin1Char('.')) > 1)
-        return std::nullopt;
-    const std::optional<double> value = LeadingNumber(text);
-    if (!value || !std::isfinite(*value) || *value <= 0.0)
+    const std::optional<double> value = PositiveNumber(text);
+    if (!value)
         return std::nullopt;
     return FreqValueToIndex(*value, kilo) - FreqIndexOffset;
 }
 
 std::optional<int> TypedQPosition(const QString& text)
 {
-    if (text.isEmpty() || text == QLatin1String("."))
-        return std::nullopt;
-    if (!OnlyDigitsAnd(text, QLatin1String(".,")) || text.count(QLatin1Char('.')) > 1)
-        return std::nullopt;
-    const std::optional<double> value = LeadingNumber(text);
-    if (!value || !std::isfinite(*value) || *value <= 0.0)
+    const std::optional<double> value = PositiveNumber(text);
+    if (!value)
         return std::nullopt;
     const double q = std::clamp(*value, 0.4, 128.0);
     return std::clamp(QToIndex(q), QPositionMin, QPositionMax);

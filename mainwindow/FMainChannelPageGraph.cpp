@@ -10,12 +10,12 @@
 #include "FilterTables.h"
 #include "FramedGroupBox.h"
 #include "LBitmapButton.h"
+#include "LPowerButton.h"
 #include "LMyFFTDrawPhase.h"
 #include "ParameterImage.h"
 #include "ResponseGraphForm.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 
 namespace {
@@ -44,21 +44,6 @@ const QColor ChoiceOff(192, 192, 192);
 
 // A button that toggles an on state with each click and shows it with a
 // lamp at its left: dark olive when off, yellow when on.
-class PowerButton final : public LBitmapButton
-{
-public:
-    explicit PowerButton(QWidget* parent) : LBitmapButton(parent) { SetToggle(true); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        LBitmapButton::paintEvent(event);
-        QPainter painter(this);
-        const QRect lamp(4, height() / 2 - 3, 5, 6);
-        painter.fillRect(lamp, Down() ? QColor(255, 255, 0) : QColor(128, 128, 0));
-    }
-};
-
 QColor CurveColor(int ch)
 {
     return Look::ChannelColor(ch);
@@ -91,7 +76,7 @@ void BuildOverlayButtons(TfmMain& form, int ch, QWidget* area)
     for (int o = SideFirst(ch); o < SideFirst(ch) + SideCount(ch); ++o) {
         if (o == ch)
             continue;
-        auto* button = form.Make<PowerButton>(
+        auto* button = form.Make<LPowerButton>(
             group, QStringLiteral("vrbShow") + TfmMain::ChannelLetter(o) + side + TfmMain::ChannelLetter(ch), x, 2,
             OverlayButtonWidth - 2, 20);
         button->setText(TfmMain::ChannelSuffix(o));
@@ -158,7 +143,7 @@ void ChannelPage::BuildGraphArea(TfmMain& form, int ch, QWidget* area)
     auto* reset = form.Make<LBitmapButton>(area, QStringLiteral("vrbEqReset") + suffix, EqReset);
     reset->setText(form.GetLanguageText(QStringLiteral("SID_RESET_EQ")));
     SetTag(reset, ch);
-    auto* showAll = form.Make<PowerButton>(area, QStringLiteral("vrbEqShowAll") + suffix, EqShowAll);
+    auto* showAll = form.Make<LPowerButton>(area, QStringLiteral("vrbEqShowAll") + suffix, EqShowAll);
     showAll->setText(form.GetLanguageText(QStringLiteral("SID_SHOW_ALL_EQ")));
     SetTag(showAll, ch);
 }

@@ -7,6 +7,7 @@
 #include "FMainLook.h"
 #include "FramedGroupBox.h"
 #include "LBitmapButton.h"
+#include "LPowerButton.h"
 #include "LMyFFTDrawPhase.h"
 #include "LProgressBar.h"
 #include "LTrackBar.h"
@@ -143,25 +144,15 @@ constexpr int InputMeterHeight = 122;
 constexpr int OutputMeterHeight = 110;
 constexpr int LimitHeight = 11;
 
-// Overlay button: a power button whose face shows its state and whose
-// caption has the colour of the channel's curve.
+// Overlay button: a power button whose caption has the colour of the
+// channel's curve.
 LBitmapButton* MakeOverlayButton(TfmMain& w, QWidget* group, int ch, int index)
 {
     const QString name = QStringLiteral("vrbShow") + TfmMain::ChannelLetter(ch) + QStringLiteral("Gain");
-    auto* button = w.Make<LBitmapButton>(group, name, 2 + ShowButtonPitch * index, 2, ShowButtonWidth, ShowButtonHeight);
+    auto* button = w.Make<LPowerButton>(group, name, 2 + ShowButtonPitch * index, 2, ShowButtonWidth, ShowButtonHeight);
     button->setText(TfmMain::ChannelSuffix(ch));
-    button->SetToggle(true);
     SetTag(button, ch);
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, Look::ChannelColor(ch));
-    button->setPalette(p);
-    const auto showState = [button](bool on) {
-        QPalette face = button->palette();
-        face.setColor(QPalette::Button, on ? QColor(128, 128, 0) : QColor(48, 48, 48));
-        button->setPalette(face);
-    };
-    showState(false);
-    QObject::connect(button, &QAbstractButton::toggled, button, showState);
+    button->SetCaptionColor(Look::ChannelColor(ch));
     return button;
 }
 
