@@ -1,5 +1,7 @@
 #include "FMain.h"
 
+#include "Commands.h"
+
 #include "ControlTag.h"
 #include "FAbout.h"
 #include "FChNameList.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 QString Text(const char* text)
@@ -245,15 +248,29 @@ void TfmMain::ConnectedClick()
 void TfmMain::rzbMenuLinkClick()
 {
     auto* link = Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
+    auto* item = FindAction(QStringLiteral("Connect"));
     if (link)
         link->SetDown(false);
+    if (Online) {
+        // Ends the connection: the goodbye goes out first, the link closes
+        // 300 ms later.
+        if (link)
+            link->setEnabled(false);
+        if (item) {
+            item->setEnabled(false);
+            item->setText(GetLanguageText(QStringLiteral("SID_CONNECT")));
+        }
+        SendCommand(CM_QDR_CMD(GetDeviceId(), CMD_GOODBYE), true, FrameModeFramed);
+        tmDisconnect->start();
+        return;
+    }
     // The scan dialog takes the press over once it exists. Until then the
     // press ends as that dialog's demo button ends a scan: offline, working
     // on the parameter image alone, with the button and the Connect item
     // enabled and nothing sent.
     if (link)
         link->setEnabled(true);
-    if (auto* item = FindAction(QStringLiteral("Connect")))
+    if (item)
         item->setEnabled(true);
 }
 

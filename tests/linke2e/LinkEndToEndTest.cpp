@@ -108,6 +108,24 @@ TEST_F(LinkEndToEnd, AModelChangeSendsItsFrame)
     EXPECT_EQ(*gain, (fakeproc::ByteVector{0x10, 0x02, 0x00, 0x01, 0x04, 0x34, 0x04, 0x2C, 0x01, 0x10, 0x03, 0x19}));
 }
 
+// The connect button ends a connection: the goodbye reaches the processor,
+// then the link closes and the window goes offline.
+TEST_F(LinkEndToEnd, TheConnectButtonSaysGoodbyeAndDisconnects)
+{
+    ASSERT_TRUE(ConnectAndRead());
+    auto* link = main().Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
+    ASSERT_TRUE(link);
+    link->click();
+    ASSERT_TRUE(WaitUntil([this] { return !main().NetProc; }));
+    const auto codes = ReceivedCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CMD_GOODBYE), 1);
+    EXPECT_EQ(main().Online, 0);
+    EXPECT_EQ(main().Connected, 0);
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("ZAN DSP Processor Editor V1.03"));
+    EXPECT_TRUE(link->isEnabled());
+    EXPECT_FALSE(main().tmInLevelDet->isActive());
+}
+
 TEST_F(LinkEndToEnd, ABurstOfGainChangesLeavesNoBacklogAndTheLastValueArrives)
 {
     ASSERT_TRUE(ConnectAndRead());
