@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -55,6 +56,7 @@ LMyFFTDrawPhase::LMyFFTDrawPhase(QWidget* parent)
     freeText_.fontName = f.family();
     curve_.curve.reserve(FillCapacity);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     resize(500, 250);
 }
 
@@ -811,6 +813,23 @@ void LMyFFTDrawPhase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     laidOutSize_ = QSize();
+}
+
+void LMyFFTDrawPhase::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(this, event->button(), at.x(), at.y());
+}
+
+void LMyFFTDrawPhase::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit MouseMove(this, at.x(), at.y());
+}
+
+void LMyFFTDrawPhase::mouseReleaseEvent(QMouseEvent* /*event*/)
+{
+    emit MouseUp(this);
 }
 
 QImage LMyFFTDrawPhase::Snapshot()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QMouseEvent;
 class QPainter;
 
 #include <array>
@@ -180,9 +181,19 @@ public:
     // Data x of a frequency: log10(f) / log10(Nyquist) * n.
     double FrequencyX(double hz) const;
 
+signals:
+    // Pointer events in control coordinates; moves are reported also with no
+    // button held, so the owner can show which block is under the pointer.
+    void MouseDown(LMyFFTDrawPhase* sender, Qt::MouseButton button, int x, int y);
+    void MouseMove(LMyFFTDrawPhase* sender, int x, int y);
+    void MouseUp(LMyFFTDrawPhase* sender);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     struct Page {

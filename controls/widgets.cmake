@@ -2,6 +2,7 @@
 add_library(zan_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EditorLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LBitmapButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LMouseLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LPowerButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LTrackBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LUpDown.cpp

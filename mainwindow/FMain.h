@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -245,8 +246,8 @@ public:
     // the PEQ bands from the band panel, the cut filters from the image.
     // They draw the summed curve; the caller copies the graph to the screen.
     void CalcPeqCurve(QWidget* graph);
-    void CalcHighPassCurve(QWidget* graph);
-    void CalcLowPassCurve(QWidget* graph);
+    void CalcHighPassCurve(QWidget* graph) { CalcCutCurve(graph, CutFilter::LowCut); }
+    void CalcLowPassCurve(QWidget* graph) { CalcCutCurve(graph, CutFilter::HighCut); }
     void CalcCrossoverCurve(bool highPass, int slopeCode, double freqHz, int base, int channel);
     // The transfer plot and captions of an output's compressor (4..11) or
     // an input's gate (0..3), from its strip's controls.
@@ -257,6 +258,92 @@ public:
     // A delay-unit button: every delay text in its unit (Tag 0 ms, 1 m,
     // 2 ft), then, unless Updating, the unit is stored and sent.
     void rzbUnit0Click(QObject* sender);
+
+    // ---- PEQ editor and graph interaction (FMainPeq.cpp, FMainGraphMouse.cpp) ----
+    // The one change that waits for a 1 ms curve timer; a newer change
+    // overwrites one the timer has not applied yet. kind: for the parameter
+    // bar 0 frequency, 1 Q, 2 gain; for the cut filters 1 high-pass (low
+    // cut), 0 low-pass (high cut).
+    struct CurveChange {
+        int kind = 0;
+        int channel = 0;
+        double gain = 0.0;  // dB
+        float q = 0.0f;     // a Q index from the bar, a Q value from a drag
+        float freq = 0.0f;  // Hz
+        int bypass = 0;
+        int type = 0;
+        int band = 0;
+        int slope = 0;      // slope code
+    };
+    CurveChange PendingCurveChange;
+    // The last pointer position seen on any graph; a move to the same
+    // place does nothing.
+    QPoint LastGraphPointer{-1, -1};
+    // Connects the PEQ controls, band buttons, graphs and EQ buttons of
+    // every channel page to the handlers below.
+    void WirePeqEditors();
+    void rzbEq1InAClick(QObject* sender);
+    void peqPeqInAChange(QObject* sender);
+    void peqPeqInAEditMouseDown(QObject* sender);
+    void isEqFreqInAChange(QObject* sender);
+    void isEqBwInAChange(QObject* sender);
+    void isEqGainInAChange(QObject* sender);
+    void tmEqCurveTimer();
+    // key is a Qt::Key; keypad keys carry Qt::KeypadModifier.
+    void cvdEqFreqInAKeyDown(QObject* sender, int key, Qt::KeyboardModifiers modifiers);
+    void fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y);
+    void fftDrawInAMouseMove(QObject* sender, int x, int y);
+    void fftDrawInAMouseUp(QObject* sender);
+    void tmMouseEqCurveTimer();
+    void vrbEqShowAllInAClick(QObject* sender);
+    void vrbEqResetInAClick(QObject* sender);
+    void vrbEqBypassInAClick(QObject* sender);
+    // Every band of the channel back to the default table (the reset
+    // dialog's confirmation).
+    void ResetChannelPeq(int ch);
+    void FocusEqFreqEdit(int ch);
+
+    // ---- low cut and high cut (FMainCuts.cpp) ----
+    enum class CutFilter { LowCut, HighCut };  // the high-pass and the low-pass filter
+    void WireCutEditors();
+    void isLowCutFreqInAChange(QObject* sender);
+    void isHighCutFreqInAChange(QObject* sender);
+    void rzcLowCutSlopInAChange(QObject* sender);
+    void rzcHighCutSlopInAChange(QObject* sender);
+    void rzbLowCutBypassInAClick(QObject* sender);
+    void rzbHighCutBypassInAClick(QObject* sender);
+    void tmHpLpCurveTimer();
+    // One filter's curve of a channel graph from the image, and the summed
+    // curve; no repaint.
+    void CalcCutCurve(QWidget* graph, CutFilter filter);
+
+    // ---- channel strip: gain, mute, polarity, delay (FMainStrip.cpp) ----
+    void WireStripEditors();
+    void isGainInAChange(QObject* sender);
+    void isGainBackupInAChange(QObject* sender);
+    void rzbMuteInAClick(QObject* sender);
+    void rzbMuteBackupInAClick(QObject* sender);
+    void rzbPhaseInAClick(QObject* sender);
+    void rzbPhaseBackupInAClick(QObject* sender);
+    void isDelayInAChange(QObject* sender);
+    // Enter takes the typed delay; other keys pass.
+    void cvdDelayInBKeyDown(QObject* sender, int key);
+    void cvdDelayInAExit(QObject* sender);
+    void lbDelayLineInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y);
+    void lbDelayLineInAMouseMove(QObject* sender, Qt::MouseButtons buttons, int x, int y);
+    void lbDelayLineInAMouseUp(QObject* sender);
+    // The channel whose delay handle is held, -1 when none: a drag belongs
+    // to the line that was pressed.
+    int DelayDragChannel = -1;
+
+    // ---- link groups (FMainLinkSync.cpp) ----
+    std::uint16_t GetLinkGroup(int ch) const;
+    // Write a changed value into the controls of every channel of ch's
+    // link group; they never store or send.
+    void SyncLinkedGain(int ch, int position);
+    void SyncLinkedDelay(int ch, int position, int handleLeft);
+    void SyncLinkedPhase(int ch, bool inverted);
+    void SyncLinkedMute(int ch, bool muted);
 
     // ---- connection procedure (FMainReplies*.cpp) ----
     // The reply the procedure or a transfer waits for. A reply changes

@@ -131,6 +131,9 @@ void TfmMain::FormCreate()
         item->setVisible(true);
     ResetLevelMeters();
     WireLink();
+    WirePeqEditors();
+    WireCutEditors();
+    WireStripEditors();
     // The page and routing buttons draw from one shared set of pictures
     // already, so no images are copied between buttons.
 }

@@ -3,6 +3,8 @@
 // compressor and gate transfer plots, and the delay lines with their texts.
 #include "FMain.h"
 
+#include "EditorHandlers.h"
+
 #include "ControlTag.h"
 #include "CrossoverSlopes.h"
 #include "Encodings.h"
@@ -30,11 +32,6 @@ constexpr int DelayLineStart = 40;  // where a delay line's handle sits at delay
 constexpr int DashPitch = 6;
 constexpr int MaxDashes = 132;
 constexpr int FreqIndexMax = 300;
-
-QString Named(const char* prefix, const QString& suffix)
-{
-    return QString::fromLatin1(prefix) + suffix;
-}
 
 // The channel of a graph control: its Tag, when that names a channel.
 int GraphChannel(const QWidget* graph)
@@ -121,27 +118,18 @@ void TfmMain::CalcCrossoverCurve(bool highPass, int slopeCode, double freqHz, in
         ::CalcCrossoverCurve(*plot, highPass, slopeCode, freqHz, base);
 }
 
-void TfmMain::CalcHighPassCurve(QWidget* graph)
+void TfmMain::CalcCutCurve(QWidget* graph, CutFilter filter)
 {
     const int c = GraphChannel(graph);
     Plot* plot = CurvePage(c);
     if (c < 0 || !plot || !UnitControl)
         return;
     const CrossoverRecord rec = UnitControl->GetCrossover(c);
-    const auto hz = static_cast<float>(FreqIndexToHz(FreqIndexShown(rec.highPassFreq)));
-    CalcCrossoverCurve(true, SlopeCodeShown(rec.highPassSlope), hz, PlotSection::HighPassTotal, c);
-    plot->DrawSum(c);
-}
-
-void TfmMain::CalcLowPassCurve(QWidget* graph)
-{
-    const int c = GraphChannel(graph);
-    Plot* plot = CurvePage(c);
-    if (c < 0 || !plot || !UnitControl)
-        return;
-    const CrossoverRecord rec = UnitControl->GetCrossover(c);
-    const auto hz = static_cast<float>(FreqIndexToHz(FreqIndexShown(rec.lowPassFreq)));
-    CalcCrossoverCurve(false, SlopeCodeShown(rec.lowPassSlope), hz, PlotSection::HighPassTotal, c);
+    const bool highPass = filter == CutFilter::LowCut;
+    const int index = highPass ? rec.highPassFreq : rec.lowPassFreq;
+    const int slope = highPass ? rec.highPassSlope : rec.lowPassSlope;
+    const auto hz = static_cast<float>(FreqIndexToHz(FreqIndexShown(index)));
+    CalcCrossoverCurve(highPass, SlopeCodeShown(slope), hz, PlotSection::HighPassTotal, c);
     plot->DrawSum(c);
 }
 

@@ -8,6 +8,7 @@
 #include "FramedGroupBox.h"
 #include "LBitmapButton.h"
 #include "LPowerButton.h"
+#include "LMouseLabel.h"
 #include "LMyFFTDrawPhase.h"
 #include "LProgressBar.h"
 #include "LTrackBar.h"
@@ -192,8 +193,8 @@ void TfmMain::BuildDelayPage()
                                   TimeHeight);
         show->setText(suffix);
 
-        auto* line = Make<QLabel>(panel, QStringLiteral("lbDelayLine") + suffix, LineLeft, row.lineTop, LineWidth,
-                                  row.lineHeight);
+        auto* line = Make<LMouseLabel>(panel, QStringLiteral("lbDelayLine") + suffix, LineLeft, row.lineTop,
+                                       LineWidth, row.lineHeight);
         line->setFont(dashFont);
         line->setPalette(dashPalette);
         line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

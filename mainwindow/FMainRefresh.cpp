@@ -6,6 +6,8 @@
 // table entry is brought to the nearest one the control can show.
 #include "FMain.h"
 
+#include "EditorHandlers.h"
+
 #include "Encodings.h"
 #include "FMainFormats.h"
 #include "LBitmapButton.h"
@@ -31,11 +33,6 @@ constexpr int PeqQIndexMax = 100;
 constexpr int DelayLineStart = 40;  // handle left at delay 0
 constexpr int DelayLineSpare = 90;  // line width the handle cannot use
 const QColor ButtonFace(212, 208, 200);
-
-QString Named(const char* prefix, const QString& suffix)
-{
-    return QString::fromLatin1(prefix) + suffix;
-}
 
 // Sets a track bar to the position, brought into its range first, and
 // gives back what it shows.
@@ -233,8 +230,9 @@ bool ImageToControls::Cut(int ch, bool low)
         bypass->SetDown(true);
         return true;
     }
-    if (slopes->count() > 0)
-        slopes->setCurrentIndex(std::clamp(code - 1, 0, slopes->count() - 1));
+    // A code the list does not hold leaves it with no item: the editors then
+    // neither store nor send the filter until a slope is picked.
+    slopes->setCurrentIndex(code <= slopes->count() ? code - 1 : -1);
     bypass->SetDown(false);
     return true;
 }

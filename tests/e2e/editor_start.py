@@ -15,15 +15,14 @@ Leaves the screenshot as zan-editor-start.png in the working folder.
 """
 
 import os
-import select
 import shutil
-import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+from x11_session import (Failure, check, count_colours, die_with_parent, grab_screen, print_log_tail, script_main,
+                         start_xvfb, stop, tool)
 
 TITLE = "ZAN DSP Processor Editor V1.03"
 TITLE_REGEX = "^ZAN DSP Processor Editor V1\\.03$"
@@ -33,76 +32,9 @@ PLOT_BACKGROUND = (0, 0, 0)
 METER_DIM = {"maroon": (128, 0, 0), "olive": (128, 128, 0), "green": (0, 128, 0)}
 
 # Limits: generous for a sanitizer build on a busy machine.
-XVFB_START_S = 20
 WINDOW_APPEAR_S = 60
 ALIVE_S = 5
 SECOND_COPY_EXIT_S = 20
-TOOL_S = 20
-
-
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    """Runs in each child before exec: the kernel kills it if this script dies."""
-    try:
-        import ctypes
-        ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-    except (OSError, AttributeError):
-        pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def stop(process, name):
-    """Ends a child: SIGTERM, then SIGKILL after 5 s."""
-    if process is None or process.poll() is not None:
-        return
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        print(f"{name} ignored SIGTERM; killing it", file=sys.stderr)
-        process.kill()
-        process.wait(timeout=5)
-
-
-def start_xvfb():
-    """Starts Xvfb on a free display it picks itself; returns (process, display)."""
-    read_end, write_end = os.pipe()
-    try:
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=die_with_parent)
-    finally:
-        os.close(write_end)
-    try:
-        number = b""
-        deadline = time.monotonic() + XVFB_START_S
-        while not number.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            check(left > 0 and xvfb.poll() is None, "Xvfb did not start")
-            ready, _, _ = select.select([read_end], [], [], left)
-            if ready:
-                chunk = os.read(read_end, 16)
-                check(chunk, "Xvfb closed its display pipe without a number")
-                number += chunk
-    except BaseException:
-        stop(xvfb, "Xvfb")
-        raise
-    finally:
-        os.close(read_end)
-    return xvfb, ":" + number.decode().strip()
-
-
-def tool(env, *args):
-    result = subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=TOOL_S)
-    return result.stdout
 
 
 def editor_windows(env, pattern=TITLE_REGEX):
@@ -129,60 +61,8 @@ def window_geometry(env, window):
     return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
 
-def read_ppm(path):
-    """(width, height, rgb bytes) of a binary PPM with 8-bit samples."""
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    check(fields[0] == b"P6" and fields[3] == b"255", "the screenshot is not an 8-bit PPM")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:pos + 1 + width * height * 3]
-
-
-def write_png(path, width, height, rgb):
-    rows = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-        f.write(chunk(b"IEND", b""))
-
-
-def count_colours(width, rgb, box, colours):
-    """Pixels of each colour inside box = (left, top, right, bottom)."""
-    wanted = {bytes(c): c for c in colours}
-    counts = {c: 0 for c in colours}
-    left, top, right, bottom = box
-    for y in range(top, bottom):
-        row = rgb[(y * width + left) * 3:(y * width + right) * 3]
-        for x in range(0, len(row), 3):
-            colour = wanted.get(row[x:x + 3])
-            if colour is not None:
-                counts[colour] += 1
-    return counts
-
-
 def check_screenshot(env, window, folder):
-    shot = os.path.join(folder, "start.ppm")
-    subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", "-depth", "8", "ppm:" + shot],
-                   env=env, check=True, timeout=TOOL_S, capture_output=True)
-    width, height, rgb = read_ppm(shot)
-    write_png("zan-editor-start.png", width, height, rgb)
+    width, height, rgb = grab_screen(env, folder, "zan-editor-start.png")
 
     x, y, w, h = window_geometry(env, window)
     x, y = max(x, 0), max(y, 0)
@@ -244,10 +124,7 @@ def run(editor_path):
 
             check_screenshot(env, windows[0], folder)
     except Failure:
-        log_path = os.path.join(folder, "editor.log")
-        if os.path.exists(log_path):
-            with open(log_path, errors="replace") as f:
-                sys.stderr.write("--- editor output ---\n" + f.read()[-4000:])
+        print_log_tail(os.path.join(folder, "editor.log"), "editor output")
         raise
     finally:
         stop(second, "second copy")
@@ -257,16 +134,8 @@ def run(editor_path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    try:
-        run(os.path.abspath(sys.argv[1]))
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("PASS: one window, a second copy that ends at once, graphs and meters on the screenshot")
-    return 0
+    return script_main(__doc__, run, 1,
+                       "one window, a second copy that ends at once, graphs and meters on the screenshot")
 
 
 if __name__ == "__main__":

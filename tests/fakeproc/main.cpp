@@ -20,6 +20,7 @@ struct Options {
     std::uint8_t id = 1;
     std::optional<std::string> password;
     std::optional<std::string> identity;
+    std::optional<std::string> record;  // file for the received frames, written at the end
 };
 
 template <typename T>
@@ -53,6 +54,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.password = std::string(value);
         } else if (arg == "--identity") {
             o.identity = std::string(value);
+        } else if (arg == "--record") {
+            o.record = std::string(value);
         } else {
             return std::nullopt;
         }
@@ -62,6 +65,22 @@ std::optional<Options> Parse(int argc, char** argv)
     return o;
 }
 
+// One line per received frame, its bytes in hex, in the order received.
+bool WriteRecord(const std::string& path, const fakeproc::FakeProcessor& processor)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "zan-fakeproc: cannot write %s\n", path.c_str());
+        return false;
+    }
+    for (const auto& frame : processor.Received()) {
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            std::fprintf(file, i ? " %02x" : "%02x", static_cast<unsigned>(frame[i]));
+        std::fputc('\n', file);
+    }
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,7 +88,8 @@ int main(int argc, char** argv)
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: zan-fakeproc --listen 127.0.0.1:PORT [--id N] [--locked PASS] [--identity TEXT]\n");
+                     "usage: zan-fakeproc --listen 127.0.0.1:PORT [--id N] [--locked PASS] [--identity TEXT]"
+                     " [--record FILE]\n");
         return 2;
     }
     if (!fakeproc::FakeTcpServer::IsLoopback(options->address)) {
@@ -104,6 +124,8 @@ int main(int argc, char** argv)
         int received = 0;
         sigwait(&signals, &received);
         server.Stop();
+        if (options->record && !WriteRecord(*options->record, processor))
+            return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zan-fakeproc: %s\n", e.what());
         return 1;

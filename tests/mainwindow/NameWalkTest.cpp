@@ -14,7 +14,7 @@ namespace {
 // outputSuffix (Out1..Out8), channelSuffix (InA..Out8), none, or a list [x,y].
 constexpr const char* NamePatterns = R"(
 # === A. composed / looked up at run time ===
-# page switch, layout, refresh, overlay visibility (3.104, 3.103, 3.116)
+# page buttons and areas: the page switch, the layout, the refresh and the overlay buttons use them
 rzbMenu | channelSuffix
 rzbMenu | [Comp,Delay,Gain,Matrix,Gate]
 rzgFft | channelSuffix
@@ -31,7 +31,7 @@ imLeftUpBase | none
 imRightUpBase | none
 imLeftDownBase | none
 imRightDownBase | none
-# channel graph area (3.107, 3.110, 3.104)
+# channel graph area: graph, magnitude/phase choice, key help, EQ buttons
 fftDraw | channelSuffix
 fftDrawGain | [In,Out]
 lbFftParam | channelSuffix
@@ -58,7 +58,7 @@ vrbShow8Out | [1,2,3,4,5,6,7]
 vrbShow{}Gain | inputLetter
 vrbShow{}Gain | outputDigit
 lbFftGainOut | none
-# PEQ (3.107, 3.103, 3.102)
+# PEQ: band table, band buttons and the EQ parameter bar
 peqPeq | channelSuffix
 rzbEq1 | channelSuffix
 rzbEq2 | channelSuffix
@@ -80,7 +80,7 @@ lbEqFreq | channelSuffix
 lbEqBw | channelSuffix
 lbEqGain | channelSuffix
 lbEq | channelSuffix
-# cut filters (3.108, 3.107, 3.103, 3.102)
+# cut filters: track bars, fields, slope lists, bypass buttons (also moved by a graph drag)
 isLowCutFreq | channelSuffix
 cvdLowCutFreq | channelSuffix
 rzcLowCutSlop | channelSuffix
@@ -93,7 +93,7 @@ rzcHighCutSlop | channelSuffix
 rzbHighCutBypass | channelSuffix
 lbHighCutFreq | channelSuffix
 lbHighCutSlop | channelSuffix
-# gain strips and twins (3.109, 3.116, 3.102)
+# gain strips and their twins on the gain page (mirrored across a link group)
 isGain | channelSuffix
 cvdGain | channelSuffix
 rzbMute | channelSuffix
@@ -106,7 +106,7 @@ rzbPhaseBackup | channelSuffix
 lbGainInput | none
 lbGainOutput | none
 lbFftGainIn | none
-# level meters (1.104, 3.101)
+# level meters fed by the level poll
 pbLevel | channelSuffix
 pbLevelBackup | channelSuffix
 pbLevelGateIn | inputLetter
@@ -117,7 +117,7 @@ pbLimitCompOut | outputDigit
 pbLevelCompOut | none
 pbLimitCompOut | none
 pbLevelGateIn | none
-# delay (3.109, 3.104, 3.116, 3.102)
+# delay: strips, lines with handles and time labels, unit buttons
 isDelay | channelSuffix
 cvdDelay | channelSuffix
 imDelay | channelSuffix
@@ -132,7 +132,7 @@ lbFftDelayOut | none
 lbDelayInput | none
 lbDelayOutput | none
 lbDelayUnit | none
-# compressor (3.113, 3.103, 3.116, 3.104, 3.102)
+# compressor strips and the compressor page
 isCompThresholdOut | outputDigit
 isCompAttackOut | outputDigit
 isCompReleaseOut | outputDigit
@@ -171,7 +171,7 @@ lbN5CompOut | outputDigit
 lbN15CompOut | outputDigit
 lbN30CompOut | outputDigit
 lbN60CompOut | outputDigit
-# gate (3.113, 3.103, 3.116, 3.104, 3.102)
+# gate strips and the gate page
 isGateThresholdIn | inputLetter
 isGateAttackIn | inputLetter
 isGateReleaseIn | inputLetter
@@ -207,7 +207,7 @@ lbN15GateIn | inputLetter
 lbN20GateIn | inputLetter
 lbN30GateIn | inputLetter
 lbN60GateIn | inputLetter
-# matrix page (3.115, 3.104, 3.103, 3.101 image sharing)
+# matrix page: routing buttons, names, mute marks (the buttons share one set of pictures)
 rzbAMatrixOut | outputDigit
 rzbBMatrixOut | outputDigit
 rzbCMatrixOut | outputDigit
@@ -235,11 +235,11 @@ lbMatrixCompOut | outputDigit
 spMatrixCompOut | outputDigit
 lbMatrixMuteOut | outputDigit
 spMatrixMuteOut | outputDigit
-# preset bar (3.103)
+# preset bar
 lbPstNum | none
 lbPstName | none
 # (the two text tables are data of the window, not components)
-# === B. named in the Parts, not composed by a handler ===
+# === B. named by the window's design, not composed by a handler ===
 lbGateIn | inputLetter
 lbCompOut | outputDigit
 rzgMatrixOut | outputDigit

@@ -356,11 +356,13 @@ TEST(MainWindowRefresh, CraftedImageShowsOnEveryControl)
     for (const auto& s : states)
         EXPECT_EQ(Down(*w, s.control), s.down) << s.control;
 
-    // Slope lists: code - 1, a code beyond the list shows its last item.
+    // Slope lists: code - 1; a code beyond the list leaves the list with no
+    // item, so that nothing invalid can be sent from it.
     EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcLowCutSlopInA")).currentText(), QStringLiteral("LK -24"));
     EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcLowCutSlopInB")).currentText(), QStringLiteral("BW -6"));
     EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcHighCutSlopInB")).currentText(), QStringLiteral("LK -48"));
-    EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcLowCutSlopOut1")).currentText(), QStringLiteral("LK -48"));
+    EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcLowCutSlopOut1")).currentIndex(), -1);
+    EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcLowCutSlopOut1")).currentText(), QString());
     EXPECT_EQ(Need<QComboBox>(*w, QStringLiteral("rzcHighCutSlopOut1")).currentText(), QStringLiteral("BW -12"));
 
     EXPECT_EQ(Need(*w, QStringLiteral("rzbMenuInA")).toolTip(), QStringLiteral("Kick Drm"));
