@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 class LHandOver;
 
@@ -34,6 +35,10 @@ public:
     // (it started or continued no frame). The network window answers a short
     // one by writing its last frame again.
     virtual void OnStrayChunk(std::size_t size) { (void)size; }
+
+    // Worker or window thread: a line for the link traffic log (built with
+    // TrafficLine). The log is the window's: hand the line over and return.
+    virtual void AddTrafficLine(std::string line) { (void)line; }
 
     // Window thread: (re)start the timer that calls the transport's
     // OnKeepAliveTimer every intervalMs on the window thread, counting from

@@ -4,6 +4,7 @@
 #include "FHidData.h"
 #include "FNetwork.h"
 #include "LNetProc.h"
+#include "TrafficLine.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,35 +15,10 @@ namespace {
 constexpr qint64 MaxRead = 100;
 constexpr int MaxTrafficLines = 5000;
 
-// The bytes of a traffic line: at most those that belong to the frame (its
-// length byte + 8) and never more than were received. The four password
-// characters of the lock commands, and the check byte that would give them
-// away, are shown as stars.
+// The bytes of a traffic line, as the log shows them.
 QString TrafficBytes(const Bytes& bytes)
 {
-    std::size_t n = bytes.size();
-    if (n >= 5)
-        n = std::min<std::size_t>(n, static_cast<std::size_t>(bytes[4]) + 8);
-    std::size_t secretFirst = n;
-    std::size_t secretEnd = n;
-    if (n > 5 && (bytes[5] == CM_QDR_PASS_SUBMIT::kCode || bytes[5] == CM_QDR_SET_LOCK::kCode)) {
-        secretFirst = bytes[5] == CM_QDR_PASS_SUBMIT::kCode ? 7 : 6;
-        secretEnd = secretFirst + 4;
-    }
-    QString line;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == secretFirst) {
-            line += QStringLiteral("**** ");
-            i = std::min(secretEnd, n) - 1;
-            continue;
-        }
-        if (secretFirst < n && i + 1 == static_cast<std::size_t>(bytes[4]) + 8) {
-            line += QStringLiteral("** ");
-            continue;
-        }
-        line += QStringLiteral("%1 ").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-    }
-    return line;
+    return QString::fromStdString(TrafficLine({}, bytes));
 }
 
 }  // namespace
