@@ -7,7 +7,6 @@
 #include "FakeTcpServer.h"
 
 #include <QApplication>
-#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -29,8 +28,7 @@ void BM_ConnectReadback(benchmark::State& state)
         while (!(main.Online == 1 && main.tmInLevelDet->isActive()))
             QApplication::processEvents(QEventLoop::AllEvents, 1);
         state.PauseTiming();
-        main.CloseNetTransport();
-        main.ClientSocket->abort();
+        main.CloseTransport();
         main.Online = 0;
         main.tmInLevelDet->stop();
         QApplication::processEvents();

@@ -36,7 +36,7 @@ struct OnlineEditor {
     }
     ~OnlineEditor()
     {
-        main.CloseNetTransport();
+        main.CloseTransport();
         QApplication::processEvents();
     }
 

@@ -19,8 +19,13 @@ std::uint32_t ElapsedMs(LClock::TimePoint from, LClock::TimePoint to)
 
 }  // namespace
 
-LNetProc::LNetProc(LLinkOwner& owner, int deviceId, std::shared_ptr<LClock> clock)
-    : LNet(owner, std::move(clock)), deviceId_(deviceId), sendStart_(Clock().Now())
+LNetProc::LNetProc(LLinkOwner& owner, int deviceId, std::shared_ptr<LClock> clock, const LProcTraits& traits)
+    : LNet(owner, std::move(clock)),
+      traits_(traits),
+      framed_(!traits.rawUntilFirstSend),
+      deviceId_(deviceId),
+      assembler_(traits.completionThreshold),
+      sendStart_(Clock().Now())
 {
 }
 
@@ -105,7 +110,7 @@ void LNetProc::OnKeepAliveTimer()
     }
     if (keepAliveSuspended_.load())
         return;
-    SetTimeout(KeepAliveTimeoutMs);
+    SetTimeout(traits_.keepAliveTimeoutMs);
     const LCmd keepAlive(static_cast<std::uint8_t>(deviceId_.load()), CMD_KEEPALIVE);
     Send(EncodeFrame(keepAlive, FrameModeFramed), false);
 }

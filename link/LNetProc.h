@@ -9,21 +9,42 @@
 #include <cstdint>
 #include <mutex>
 
+// What one kind of link does differently with the same queue and worker.
+// The defaults are the network's (and the USB device's).
+struct LProcTraits {
+    // Before the first Send the link is read raw, in blocks of 64 bytes;
+    // otherwise received bytes are framed from the start.
+    bool rawUntilFirstSend = true;
+    // Frame size from which the assembler tests for completion.
+    std::size_t completionThreshold = LFrameAssembler::NetworkThreshold;
+    // The reply time-out that the keep-alive sets as it is sent.
+    int keepAliveTimeoutMs = 5000;
+};
+
+inline constexpr LProcTraits NetworkTraits{};
+inline constexpr LProcTraits SerialTraits{
+    .rawUntilFirstSend = false,
+    .completionThreshold = LFrameAssembler::SerialThreshold,
+    .keepAliveTimeoutMs = 2000,
+};
+
 // The network transport with its send queue: one command outstanding, the
 // others waiting (mergeable ones merged by code), received bytes assembled
 // into frames and handed to the window one at a time, and a keep-alive when
-// the link has been idle. Before the first Send the link is read raw, in
-// blocks of 64 bytes.
+// the link has been idle. Where the traits say so, the link is read raw
+// before the first Send, in blocks of 64 bytes. The other links derive from
+// it with their own traits and time-out rule (LNet::OnReplyTimeout).
 //
 // The send queue has its own lock. The worker never holds it while it hands
 // a frame over, so the window's handler may Send while the worker waits.
 class LNetProc : public LNet {
 public:
     static constexpr int KeepAliveIntervalMs = 2000;
-    static constexpr int KeepAliveTimeoutMs = 5000;
+    static constexpr int KeepAliveTimeoutMs = NetworkTraits.keepAliveTimeoutMs;
     static constexpr std::size_t RawBlockSize = 64;
 
-    LNetProc(LLinkOwner& owner, int deviceId, std::shared_ptr<LClock> clock = nullptr);
+    LNetProc(LLinkOwner& owner, int deviceId, std::shared_ptr<LClock> clock = nullptr,
+             const LProcTraits& traits = NetworkTraits);
     ~LNetProc() override;
 
     // Starts the owner's keep-alive timer, then the worker.
@@ -62,12 +83,13 @@ private:
     void FrameDone(const Bytes& frame);
     void SendNext();
 
-    std::atomic<bool> framed_{false};
+    const LProcTraits traits_;
+    std::atomic<bool> framed_;
     std::atomic<bool> keepAliveSuspended_{false};
     std::atomic<int> deviceId_;
 
     // Worker only.
-    LFrameAssembler assembler_{LFrameAssembler::NetworkThreshold};
+    LFrameAssembler assembler_;
     Bytes rawBlock_;
 
     mutable std::mutex queueMutex_;

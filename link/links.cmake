@@ -1,1 +1,10 @@
-# (filled in by the work that adds these sources)
+# The link objects on Qt's side: the network link with its socket, and the
+# adapter that hands a link's frames, events and traffic lines to the window
+# thread. Qt Core and Network only, never widgets.
+find_package(Qt6 REQUIRED COMPONENTS Core Network)
+add_library(zan_links STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/LNetLink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LWindowLink.cpp
+)
+target_include_directories(zan_links PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zan_links PUBLIC zan_transport Qt6::Core Qt6::Network)

@@ -2,9 +2,7 @@
 
 #include "FMainDesign.h"
 #include "LMyFFTDrawPhase.h"
-#include "LNetProc.h"
 #include "LUnitControl.h"
-#include "LWindowLink.h"
 #include "ParameterImage.h"
 #include "Plot.h"
 
@@ -51,7 +49,10 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
     BuildGatePage();
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    CloseTransport();
+}
 
 // ---- registry ----------------------------------------------------------------
 
@@ -134,8 +135,8 @@ void TfmMain::SetDeviceId(int id)
     if (id < 1 || id > 254)
         return;
     DeviceId = id;
-    if (NetProc)
-        NetProc->SetDeviceId(id);
+    if (Link)
+        Link->SetDeviceId(id);
     if (auto* label = Find<QLabel>(QStringLiteral("lbShowIdNumber")))
         label->setText(QStringLiteral("ID : %1").arg(id));
 }

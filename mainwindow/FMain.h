@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Bytes.h"
+#include "FMainConnectionOwner.h"
+#include "LConnection.h"
+#include "LLink.h"
+#include "LLinkHost.h"
 #include "LUnitHost.h"
 #include "LanguageTexts.h"
 
@@ -17,7 +21,6 @@
 #include <memory>
 
 class LCmd;
-class LNetProc;
 class LWindowLink;
 class LMyFFTDrawPhase;
 class LUnitControl;
@@ -30,7 +33,7 @@ class QTimer;
 // and meters, the menu, the timers and the one parameter image. Its code is
 // split into files by concern (FMain*.cpp); the channel pages are built by
 // loops over channels.
-class TfmMain : public QMainWindow, public LUnitHost
+class TfmMain : public QMainWindow, public LUnitHost, public LLinkHost
 {
     Q_OBJECT
 public:
@@ -63,6 +66,11 @@ public:
     void SetUpdating(bool on) { Updating = on ? 1 : 0; }
     // Accepts 1..254; other values are ignored.
     void SetDeviceId(int id);
+    // The processor's network address (first octet most significant): the
+    // next network attempt goes there and the address label shows it.
+    void SetDeviceIp(std::uint32_t ip);
+    // The automatic address choice: a scan then tries no network address.
+    void SetAutoIp(bool on) { AutoIp = on ? 1 : 0; }
 
     // ---- controls by name ----------------------------------------------------
     // Handlers compose a sibling's name (prefix + channel suffix) and look it
@@ -137,10 +145,6 @@ public:
     int CurrentPage = PageGain;
     int CurrentPreset = 0;
     int Updating = 0;
-    int BulkMode = 0;
-    int PendingState = 0;
-    int UploadPresetIndex = 0;
-    int DownloadPresetIndex = 0;
     int CompChannel = 4;
     int GateChannel = 0;
     int ExtraHeight = 0;
@@ -177,9 +181,8 @@ public:
     void tmStartConnectTimer();
     void ConnectedClick();
     void LockSetupClick();
-    // The network client: FormCreate gives it the device's port and address;
-    // it connects only when a scan tries the network. A child of the window.
-    class QTcpSocket* ClientSocket = nullptr;
+    // Where a network link goes: FormCreate sets the device's port and
+    // address (SetNetworkAddress); a link connects only when a scan tries it.
     QString ClientSocketAddress;
     quint16 ClientSocketPort = 0;
     // ---- layout, page switch, overlays, language (FMainLayout.cpp,
@@ -195,43 +198,47 @@ public:
     // handler runs; SelectLanguage sets the three marks from it.
     int LanguageItemChecked = 2;
 
-    // ---- link bridge (FMainLink.cpp, FMainLinkSocket.cpp) ---------------------------
-    // The open network transport and the object through which its worker
-    // reaches this window; none while no link is open.
-    std::unique_ptr<LNetProc> NetProc;
-    LWindowLink* NetLink = nullptr;
-    // The last frame written to the network, written again when a short
-    // read brings only stray bytes.
-    Bytes LastNetFrame;
-    // Opens the network transport on ClientSocket (connecting it first when
-    // needed) and sends the hello.
+    // ---- link bridge (FMainLink.cpp, FMainLinkHost.cpp) -----------------------------
+    // The open link (network, USB or serial), none while no link is open, and
+    // the adapter through which it reaches this window: made with the link,
+    // detached and deleted after it.
+    std::unique_ptr<LLink> Link;
+    LWindowLink* LinkAdapter = nullptr;
+    // Opens a network link to the address of SetNetworkAddress and sends the
+    // hello.
     void ConnectNet();
-    // Closes the open transport; the full path also resets the online state.
+    // Closes the open link; the full path also resets the online state.
     void Disconnect();
     void SetReplyTimeout(int ms);
     void SetRetryCount(int count);
     void SetKeepAliveSuspended(bool suspended);
     bool IsConnected() const { return Connected != 0; }
-    // The processor's network address; tests point it at a local processor.
+    // Where the next network attempt goes; an open network link is re-pointed
+    // at once. Tests point it at a local processor.
     void SetNetworkAddress(const QString& address, quint16 port);
-    // Called on the window thread with a frame the worker writes.
-    void NetWriteFrame(const Bytes& frame);
-    // A short read of stray bytes: the last frame goes out again.
-    void OnStrayRead(std::size_t size);
-    void ClientSocketConnecting();
-    void ClientSocketConnect();
-    void ClientSocketRead();
-    void ClientSocketError();
+    // What the title shows after "Connected Port => ": the open link's text,
+    // else "IP : " and the address the next network attempt goes to.
+    QString LinkCaptionText() const;
+    // A network attempt's progress, shown by the scan dialog.
+    void ShowLinkProgress(const QString& text);
     void tmDisconnectTimer();
     void tmComScanTimer();
     // The link traffic, one line per frame, kept for the log window.
     void AddTrafficLine(const QString& line);
     const QStringList& TrafficLog() const { return trafficLog_; }
-    // Connects the socket's and the link timers' events (end of FormCreate).
+    // Connects the link timers' events (end of FormCreate).
     void WireLink();
-    void CloseNetTransport();
-    // Tests watch every command the window sends, before the transport.
+    // Closes and deletes the open link, if any. A goodbye given to it just
+    // before is still written; the window thread waits only for the link's
+    // worker, which a pending hand-over cannot hold.
+    void CloseTransport();
+    void CloseNetTransport() { CloseTransport(); }
+    // Tests watch every command the window sends, before the link.
     std::function<void(const LCmd&, bool)> OnSendForTest;
+    // What the open link delivers (LLinkHost), on the window thread.
+    void DeliverFrame(const QByteArray& frame, std::uint32_t elapsedMs) override;
+    void DeliverLinkEvent(int code, int arg) override;
+    void DeliverTrafficLine(const QString& line) override;
 
     // ---- refresh and curves (FMainRefresh.cpp, FMainCurves.cpp) ----
     // No band is current on any channel: band buttons and parameter bars
@@ -346,66 +353,19 @@ public:
     void SyncLinkedMute(int ch, bool muted);
 
     // ---- connection procedure (FMainReplies*.cpp) ----
-    // The reply the procedure or a transfer waits for. A reply changes
-    // something only when it is the awaited one (with the slot or block
-    // number asked for), so late, repeated or unrequested replies are dropped.
-    enum class Awaited {
-        Nothing,
-        Identity,       // 0x13
-        LockStatus,     // 0x2C
-        PresetFlags,    // 0x22
-        CurrentPreset,  // 0x14
-        PresetName,     // 0x29, index = slot
-        ParamBlock,     // 0x24, index = block
-        SystemBlock,    // 0x19
-        PresetBlock,    // 0x28, index = block
-        DownloadBlock,  // 0x25, index = block
-    };
-    // A level reply: twelve 3-byte levels and the limiter bits.
-    static constexpr std::size_t LevelReplySize = 37;
-    struct AwaitedReply {
-        Awaited what = Awaited::Nothing;
-        int index = 0;
-    };
-    AwaitedReply Awaiting;
-    // Set by a lock-state reply with the lock on, cleared when the prompt
-    // opens: the prompt does not depend on PendingState surviving until then.
-    bool LockPromptDue = false;
+    // The procedure (LConnection) runs every chain of replies; the window is
+    // its owner through ProcedureOwner and keeps only what others call.
+    FMainConnectionOwner ProcedureOwner{*this};
+    std::unique_ptr<LConnection> ConnectionProcedure;
+    // The procedure, made once the model exists (FormCreate); null before.
+    LConnection* Procedure();
     // Connects the procedure's timers (may be called more than once).
     void WireReplies();
-    // Forgets everything a chain was doing: PendingState, the transfer
-    // cursors, the awaited reply and the procedure's timers and windows.
-    // Called when a connection opens and when it closes.
+    // Forgets everything a chain was doing (LConnection::Reset). Called when
+    // a connection opens and when it closes.
     void ResetProcedureState();
-    bool IsAwaiting(Awaited what, int index = 0) const
-    {
-        return Awaiting.what == what && Awaiting.index == index;
-    }
-    void Await(Awaited what, int index = 0) { Awaiting = {what, index}; }
-    // Sends CMD_PRESET_FLAGS and awaits its reply: the read from the preset
-    // flags on (after an unlock, a factory reset, a channel copy).
+    // The read from the preset flags on (after an unlock).
     void RequestPresetFlags(bool noCoalesce);
-    // The command of every step goes to DeviceId, framed.
-    void SendProcedureCommand(std::uint8_t code, bool noCoalesce);
-    void SendProcedureCommand(std::uint8_t code, std::uint8_t arg, bool noCoalesce);
-    void OnAcknowledge();
-    void OnHelloReply(std::span<const std::uint8_t> payload);
-    void OnIdentityReply(std::span<const std::uint8_t> payload);
-    void OnLockStatusReply(std::span<const std::uint8_t> payload);
-    void OnPresetFlagsReply(std::span<const std::uint8_t> payload);
-    void OnCurrentPresetReply(int n);
-    void OnPresetNameReply(std::span<const std::uint8_t> payload);
-    void OnParameterBlockReply(std::span<const std::uint8_t> payload);
-    void OnLevelReply(std::span<const std::uint8_t> payload);
-    // Steps of the preset transfers; their bodies come with the transfers.
-    void RequestPresetUpload(int n);
-    void OnPresetBlockReply(std::span<const std::uint8_t> payload);
-    void OnDownloadBlockReply(std::span<const std::uint8_t> payload);
-    void DownloadNextPreset(int index);
-    void SendDownloadSystemBlock();
-    // Closes the progress window, and keeps a pending show from opening it
-    // after the chain that asked for it has ended.
-    void CloseProgressWindow();
     void tmInLevelDetTimer();
     void tmLockPromptTimer();
     void tmProcessShowTimer();
@@ -453,7 +413,6 @@ private:
     QHash<QString, QTimer*> timers_;
     LLanguageTexts texts_;
     QStringList trafficLog_;
-    std::vector<Bytes> pendingNetWrites_;  // written once the socket connects
 };
 
 template <typename T>

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <span>
@@ -119,12 +118,7 @@ void TfmMain::FormCreate()
     SeedTransferPlot(*this, "ipComp", CompSeed, CompSeedMark);
     SeedTransferPlot(*this, "ipGate", GateSeed, GateSeedMark);
 
-    if (!ClientSocket) {
-        ClientSocket = new QTcpSocket(this);
-        ClientSocket->setObjectName(QStringLiteral("ClientSocket"));
-    }
-    ClientSocketPort = Shared::DevicePort;
-    ClientSocketAddress = Latin1(Shared::DefaultDeviceAddress);
+    SetNetworkAddress(Latin1(Shared::DefaultDeviceAddress), Shared::DevicePort);
     DeviceIp = Shared::DefaultDeviceIp;
 
     if (auto* item = FindAction(QStringLiteral("NetworkSetup")))
@@ -160,7 +154,9 @@ void TfmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The open transport, if any, is closed here once the link has one.
+    // The exit dialog has given the goodbye to the open link; closing the
+    // link still writes it, then ends the connection.
+    CloseTransport();
     event->accept();
 }
 

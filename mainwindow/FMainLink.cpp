@@ -3,82 +3,84 @@
 #include "Commands.h"
 #include "FNetwork.h"
 #include "LBitmapButton.h"
-#include "LNetProc.h"
+#include "LNetLink.h"
 #include "LWindowLink.h"
 #include "SharedConstants.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTcpSocket>
 #include <QTimer>
 
 // The one road of every command to the processor: framed and queued on the
-// open transport; with none open it is dropped and only the image changed.
+// open link; with none open it is dropped and only the image changed.
 void TfmMain::SendCommand(const LCmd& cmd, bool noCoalesce, int mode)
 {
     if (OnSendForTest)
         OnSendForTest(cmd, noCoalesce);
-    if (!NetProc)
+    if (!Link)
         return;
     const Bytes frame = EncodeFrame(cmd, mode);
     // The goodbye is the last word before the link closes: it goes out at
     // once, ahead of anything still waiting, so that closing cannot drop it.
     if (cmd.Code() == CMD_GOODBYE)
-        NetProc->SendLast(frame);
+        Link->SendLast(frame);
     else
-        NetProc->Send(frame, noCoalesce);
+        Link->Send(frame, noCoalesce);
 }
 
 void TfmMain::SetNetworkAddress(const QString& address, quint16 port)
 {
     ClientSocketAddress = address;
     ClientSocketPort = port;
+    if (Link && Link->GetKind() == LLink::Kind::Network)
+        static_cast<LNetLink&>(*Link).SetAddress(address.toStdString(), port);
+}
+
+QString TfmMain::LinkCaptionText() const
+{
+    if (Link)
+        return QString::fromStdString(Link->LinkText());
+    return QStringLiteral("IP : ") + ClientSocketAddress;
 }
 
 void TfmMain::WireLink()
 {
-    if (!ClientSocket)
-        return;
-    connect(ClientSocket, &QTcpSocket::readyRead, this, [this] { ClientSocketRead(); });
-    connect(ClientSocket, &QTcpSocket::connected, this, [this] { ClientSocketConnect(); });
-    connect(ClientSocket, &QTcpSocket::errorOccurred, this, [this] { ClientSocketError(); });
     connect(tmDisconnect, &QTimer::timeout, this, [this] { tmDisconnectTimer(); });
     connect(tmComScan, &QTimer::timeout, this, [this] { tmComScanTimer(); });
     WireReplies();
 }
 
-void TfmMain::CloseNetTransport()
+void TfmMain::CloseTransport()
 {
-    if (NetProc) {
-        NetProc->Close();
-        NetProc.reset();
+    if (Link) {
+        Link->Close();
+        Link.reset();
     }
-    if (NetLink) {
-        // Queued calls of the closed transport die with it.
-        NetLink->deleteLater();
-        NetLink = nullptr;
+    if (LinkAdapter) {
+        // Calls the closed link still has queued reach nobody; the adapter
+        // may be the one running this (a frame's hand-over), so it goes later.
+        LinkAdapter->Detach();
+        LinkAdapter->deleteLater();
+        LinkAdapter = nullptr;
     }
-    pendingNetWrites_.clear();
 }
 
 void TfmMain::ConnectNet()
 {
     Connected = 0;
-    CloseNetTransport();
+    CloseTransport();
     ResetProcedureState();
 
-    NetLink = new LWindowLink(*this);
-    NetLink->setParent(this);
-    NetProc = std::make_unique<LNetProc>(*NetLink, DeviceId);
-    NetLink->Attach(NetProc.get());
+    LinkAdapter = new LWindowLink(*this, this);
+    auto link = std::make_unique<LNetLink>(*LinkAdapter, ClientSocketAddress.toStdString(), ClientSocketPort, DeviceId);
+    link->SetProgressHandler([this](const std::string& text) { ShowLinkProgress(QString::fromStdString(text)); });
+    LinkAdapter->Attach(link.get());
+    Link = std::move(link);
 
-    if (ClientSocket && ClientSocket->state() == QAbstractSocket::UnconnectedState) {
-        ClientSocketConnecting();
-        ClientSocket->connectToHost(ClientSocketAddress, ClientSocketPort);
-    }
-    if (!NetProc->Open()) {
-        CloseNetTransport();
+    std::string error;
+    if (!Link->Open(error)) {
+        CloseTransport();
         if (fmNetwork)
             fmNetwork->SetConnectResult(0);
         return;
@@ -91,10 +93,7 @@ void TfmMain::ConnectNet()
 
 void TfmMain::Disconnect()
 {
-    const bool network = NetProc != nullptr;
-    CloseNetTransport();
-    if (network && ClientSocket)
-        ClientSocket->abort();
+    CloseTransport();
     ResetProcedureState();
 
     if (fmNetwork && fmNetwork->GetConnectResult() == 0)
@@ -123,7 +122,7 @@ void TfmMain::OnLinkEvent(int code, qint64)
 {
     if (code == 0 && Connecting == 1) {
         // The attempt got no answer: the scan tries its next candidate.
-        CloseNetTransport();
+        CloseTransport();
         if (fmNetwork)
             fmNetwork->SetConnectResult(0);
     }
@@ -139,26 +138,26 @@ void TfmMain::OnLinkEvent(int code, qint64)
 
 void TfmMain::SetReplyTimeout(int ms)
 {
-    if (NetProc)
-        NetProc->SetTimeout(ms);
+    if (Link)
+        Link->SetTimeout(ms);
 }
 
 void TfmMain::SetRetryCount(int count)
 {
-    if (NetProc)
-        NetProc->SetRetries(count);
+    if (Link)
+        Link->SetRetries(count);
 }
 
 void TfmMain::SetKeepAliveSuspended(bool suspended)
 {
-    if (NetProc)
-        NetProc->SetKeepAliveSuspended(suspended);
+    if (Link)
+        Link->SetKeepAliveSuspended(suspended);
 }
 
 void TfmMain::tmDisconnectTimer()
 {
     tmDisconnect->stop();
-    if (!NetProc)
+    if (!Link)
         return;
     Disconnect();
     if (fmNetwork)
@@ -170,6 +169,6 @@ void TfmMain::tmComScanTimer()
     tmComScan->stop();
     if (!fmNetwork || !fmNetwork->isVisible())
         return;
-    CloseNetTransport();
+    CloseTransport();
     fmNetwork->SetConnectResult(0);
 }

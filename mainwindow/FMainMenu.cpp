@@ -203,7 +203,11 @@ void TfmMain::NetworkSetupClick()
     for (QLineEdit* field : dialog.edIp)
         SetFieldEnabled(field, editable);
     SetFieldEnabled(dialog.edId, editable);
-    dialog.exec();
+    // Modal without a nested loop: the scan dialog that may open it keeps
+    // its timers running.
+    dialog.setModal(true);
+    dialog.show();
+    dialog.raise();
 }
 
 void TfmMain::TestToneClick()

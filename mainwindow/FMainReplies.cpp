@@ -1,24 +1,23 @@
-// The reply dispatcher: what each reply of the processor starts, and what
-// an acknowledgement starts in each pending state.
+// The window's side of the reply dispatch: frames go to the connection
+// procedure, which asks the window, as its owner, for the road to the
+// processor, the progress window and the unlock prompt.
 #include "FMain.h"
 
-#include "Commands.h"
 #include "FLockPassWord.h"
 #include "FNetwork.h"
-#include "LUnitControl.h"
-#include "ParameterImage.h"
+#include "LCmd.h"
 #include "ProgressWindow.h"
 
 #include <QTimer>
 
-namespace {
-// The shortest replies read here; the handlers check their own layouts.
-constexpr std::size_t CurrentPresetSize = 1;
-constexpr std::size_t PasswordReplySize = 2;
-
-// BulkMode while a preset file is being sent.
-constexpr int BulkFileLoad = 12;
-}  // namespace
+LConnection* TfmMain::Procedure()
+{
+    // The procedure writes the image through the model, which exists from
+    // FormCreate on.
+    if (!ConnectionProcedure && UnitControl)
+        ConnectionProcedure = std::make_unique<LConnection>(ProcedureOwner, *UnitControl);
+    return ConnectionProcedure.get();
+}
 
 void TfmMain::WireReplies()
 {
@@ -29,194 +28,135 @@ void TfmMain::WireReplies()
 
 void TfmMain::ResetProcedureState()
 {
-    PendingState = 0;
-    BulkMode = 0;
-    UploadPresetIndex = 255;
-    DownloadPresetIndex = 0;
-    Awaiting = {};
-    LockPromptDue = false;
-    // Nothing of an interrupted chain may act on the next connection.
-    tmLockPrompt->stop();
-    tmInLevelDet->stop();
-    CloseProgressWindow();
-    if (fmLockPassWord)
-        fmLockPassWord->Abandon();
-}
-
-void TfmMain::SendProcedureCommand(std::uint8_t code, bool noCoalesce)
-{
-    SendCommand(CM_QDR_CMD(GetDeviceId(), code), noCoalesce, FrameModeFramed);
-}
-
-void TfmMain::SendProcedureCommand(std::uint8_t code, std::uint8_t arg, bool noCoalesce)
-{
-    SendCommand(CM_QDR_CMD(GetDeviceId(), code, arg), noCoalesce, FrameModeFramed);
-}
-
-void TfmMain::RequestPresetFlags(bool noCoalesce)
-{
-    Await(Awaited::PresetFlags);
-    SendProcedureCommand(CMD_PRESET_FLAGS, noCoalesce);
-}
-
-void TfmMain::CloseProgressWindow()
-{
-    tmProcessShow->stop();
-    if (fmProcess && fmProcess->isVisible())
-        fmProcess->close();
+    if (LConnection* procedure = Procedure())
+        procedure->Reset();
 }
 
 void TfmMain::OnDeviceReply(const QByteArray& frame)
 {
-    if (!UnitControl)
+    LConnection* procedure = Procedure();
+    if (!procedure)
         return;  // not started up yet
-    const LCmd reply(std::span(reinterpret_cast<const std::uint8_t*>(frame.constData()),
-                               static_cast<std::size_t>(frame.size())),
-                     FrameModeFramed);
-    if (!reply.IsValid())
-        return;
-    if (reply.DeviceId() != DeviceId) {
-        // Another processor answered: while the scan dialog is open this
-        // gives up the attempt it is making.
-        tmComScan->start();
-        return;
-    }
-    const std::span<const std::uint8_t> payload = reply.Payload();
-    // The slot or block number a reply carries, for the replies that have one.
-    const int number = payload.empty() ? -1 : payload[0];
-
-    switch (reply.Code()) {
-    case CMD_ACK:
-        OnAcknowledge();
-        break;
-    case CMD_HELLO:
-        // Only the attempt's first answer connects; a repeated one would
-        // start the procedure again in the middle of the read.
-        if (Connecting == 1)
-            OnHelloReply(payload);
-        break;
-    case CMD_IDENTITY:
-        if (IsAwaiting(Awaited::Identity)) {
-            if (fmNetwork)
-                fmNetwork->SetConnectResult(1);
-            OnIdentityReply(payload);
-        }
-        break;
-    case CMD_CURRENT_PRESET:
-        if (IsAwaiting(Awaited::CurrentPreset) && payload.size() >= CurrentPresetSize)
-            OnCurrentPresetReply(payload[0]);
-        break;
-    case RPL_READ_EEPROM:
-        if (IsAwaiting(Awaited::SystemBlock)) {
-            Await(Awaited::Nothing);
-            Unit()->SetSystemBlock(payload);
-            RequestPresetUpload(UploadPresetIndex);
-        }
-        break;
-    case CMD_PRESET_FLAGS:
-        if (IsAwaiting(Awaited::PresetFlags))
-            OnPresetFlagsReply(payload);
-        break;
-    case RPL_PARAM_BLOCK:
-        if (IsAwaiting(Awaited::ParamBlock, number))
-            OnParameterBlockReply(payload);
-        break;
-    case RPL_DOWNLOAD:
-        if (IsAwaiting(Awaited::DownloadBlock, number)) {
-            ProgressWindow::SetPosition(ProgressWindow::Position() + 1);
-            OnDownloadBlockReply(payload);
-        }
-        break;
-    case RPL_PRESET_BLOCK:
-        if (IsAwaiting(Awaited::PresetBlock, number))
-            OnPresetBlockReply(payload);
-        break;
-    case RPL_PRESET_NAME:
-        if (IsAwaiting(Awaited::PresetName, number))
-            OnPresetNameReply(payload);
-        break;
-    case CMD_LOCK_STATUS:
-        if (IsAwaiting(Awaited::LockStatus))
-            OnLockStatusReply(payload);
-        break;
-    case RPL_PASS_SUBMIT:
-        // Kind 0 is the operation lock; the dialog takes only the answer to
-        // a password it sent.
-        if (payload.size() >= PasswordReplySize && payload[0] == 0 && fmLockPassWord)
-            fmLockPassWord->SetReplyState(payload[1]);
-        break;
-    case CMD_LEVELS:
-        // Meters show only a connected processor's levels.
-        if (Connected == 0 || payload.size() < LevelReplySize)
-            break;
-        OnLevelReply(payload);
-        if (BulkMode == BulkFileLoad && ProgressWindow::Position() > 10) {
-            // The level reply after a preset file's last command ends the load.
-            BulkMode = 0;
-            SendProcedureCommand(CMD_KEEPALIVE, false);
-            CloseProgressWindow();
-        }
-        break;
-    default:
-        break;
-    }
+    procedure->OnFrame(std::span(reinterpret_cast<const std::uint8_t*>(frame.constData()),
+                                 static_cast<std::size_t>(frame.size())));
 }
 
-void TfmMain::OnAcknowledge()
+void TfmMain::RequestPresetFlags(bool noCoalesce)
 {
-    const int state = PendingState;
-    PendingState = 0;
-    switch (state) {
-    case 1:  // recall: read the recalled settings
-        SetReplyTimeout(5000);
-        Await(Awaited::ParamBlock, 0);
-        SendProcedureCommand(CMD_READ_PARAM_BLOCK, 0, true);
-        break;
-    case 2:  // store: the name is in, store the preset
-        PendingState = 9;
-        SetReplyTimeout(10000);
-        SendProcedureCommand(CMD_STORE_PRESET, static_cast<std::uint8_t>(CurrentPreset & 0xFF), true);
-        ProgressWindow::SetPosition(1);
-        break;
-    case 9:  // store done
-        ProgressWindow::SetPosition(ProgressWindow::Maximum());
-        SendProcedureCommand(CMD_KEEPALIVE, false);
-        CloseProgressWindow();
-        tmInLevelDet->start();
-        break;
-    case 3:  // factory reset
-    case 6:  // channel copy or link change
-        SetReplyTimeout(5000);
-        RequestPresetFlags(true);
-        break;
-    case 4:  // a preset selected for upload
-        SetReplyTimeout(5000);
-        Await(Awaited::PresetBlock, 0);
-        SendProcedureCommand(CMD_READ_PRESET_BLOCK, 0, true);
-        break;
-    case 10:  // factory default before a download
-        PendingState = 5;
-        SendDownloadSystemBlock();
-        break;
-    case 5:
-        DownloadNextPreset(DownloadPresetIndex);
-        break;
-    default:
-        if (BulkMode == BulkFileLoad)
-            ProgressWindow::SetPosition(ProgressWindow::Position() + 1);
-        break;
-    }
+    if (LConnection* procedure = Procedure())
+        procedure->RequestPresetFlags(noCoalesce);
 }
 
-// ---- preset transfers ----------------------------------------------------------
-// Nothing asks for these replies yet, so the dispatcher never reaches them.
+void TfmMain::tmLockPromptTimer()
+{
+    tmLockPrompt->stop();
+    if (LConnection* procedure = Procedure())
+        procedure->UnlockPromptTime();
+}
 
-void TfmMain::RequestPresetUpload(int) {}
+void TfmMain::tmProcessShowTimer()
+{
+    tmProcessShow->stop();
+    if (fmProcess && !fmProcess->isVisible())
+        fmProcess->open();
+}
 
-void TfmMain::OnPresetBlockReply(std::span<const std::uint8_t>) {}
+// ---- the link, as the window keeps it --------------------------------------------
 
-void TfmMain::OnDownloadBlockReply(std::span<const std::uint8_t>) {}
+std::uint8_t FMainConnectionOwner::DeviceId() const
+{
+    return w_.GetDeviceId();
+}
 
-void TfmMain::DownloadNextPreset(int) {}
+bool FMainConnectionOwner::IsConnecting() const
+{
+    return w_.Connecting == 1;
+}
 
-void TfmMain::SendDownloadSystemBlock() {}
+bool FMainConnectionOwner::IsConnected() const
+{
+    return w_.Connected != 0;
+}
+
+void FMainConnectionOwner::Send(const LCmd& cmd, bool noCoalesce)
+{
+    w_.SendCommand(cmd, noCoalesce, FrameModeFramed);
+}
+
+void FMainConnectionOwner::SetReplyTimeout(int ms)
+{
+    w_.SetReplyTimeout(ms);
+}
+
+void FMainConnectionOwner::SetRetryCount(int count)
+{
+    w_.SetRetryCount(count);
+}
+
+void FMainConnectionOwner::SetKeepAliveSuspended(bool suspended)
+{
+    w_.SetKeepAliveSuspended(suspended);
+}
+
+void FMainConnectionOwner::ProcessorAnswered()
+{
+    if (fmNetwork)
+        fmNetwork->SetConnectResult(1);
+}
+
+void FMainConnectionOwner::OtherDeviceAnswered()
+{
+    // While the scan dialog is open this gives up the attempt it is making.
+    w_.tmComScan->start();
+}
+
+// ---- the unlock prompt -------------------------------------------------------------
+
+void FMainConnectionOwner::ScheduleUnlockPrompt()
+{
+    w_.tmLockPrompt->start();
+}
+
+void FMainConnectionOwner::ShowUnlockPrompt()
+{
+    if (fmLockPassWord)
+        fmLockPassWord->open();
+}
+
+void FMainConnectionOwner::UnlockAnswered(int result)
+{
+    if (fmLockPassWord)
+        fmLockPassWord->SetReplyState(result);
+}
+
+void FMainConnectionOwner::WithdrawUnlockPrompt()
+{
+    w_.tmLockPrompt->stop();
+    if (fmLockPassWord)
+        fmLockPassWord->Abandon();
+}
+
+// ---- the progress window -----------------------------------------------------------
+
+void FMainConnectionOwner::OpenProgress(std::string_view statusKey, int maximum)
+{
+    ProgressWindow::SetStatus(
+        w_.GetLanguageText(QString::fromLatin1(statusKey.data(), static_cast<qsizetype>(statusKey.size()))));
+    ProgressWindow::SetPosition(0);
+    ProgressWindow::SetMaximum(maximum);
+    // Shown from the event loop: the replies that follow are handled while
+    // it is up.
+    w_.tmProcessShow->start();
+}
+
+void FMainConnectionOwner::ShowProgress(int position)
+{
+    ProgressWindow::SetPosition(position);
+}
+
+void FMainConnectionOwner::CloseProgress()
+{
+    w_.tmProcessShow->stop();
+    if (fmProcess && fmProcess->isVisible())
+        fmProcess->close();
+}

@@ -27,6 +27,7 @@ std::span<const std::string_view> SimplifiedTableLines()
         "SID_INPUT_ID", " 输入 ID 编号",
         "SID_SET_ID", "设置 ID",
         "SID_ID_NUMBER_ERROR", "ID 设置错误",
+        "SID_IP_NUMBER_ERROR", "IP 地址设置错误",
         "SID_SET_NETWORK", "设置 ID",
         "SID_MANU_NETWORK", "手动设置",
         "SID_AUTO_NETWORK", "自动设置",

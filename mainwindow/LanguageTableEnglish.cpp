@@ -27,6 +27,7 @@ std::span<const std::string_view> EnglishTableLines()
         "SID_INPUT_ID", " Input ID Number",
         "SID_SET_ID", "Setting ID",
         "SID_ID_NUMBER_ERROR", "ID Setting Error",
+        "SID_IP_NUMBER_ERROR", "IP Address Error",
         "SID_SET_NETWORK", "Setting ID",
         "SID_MANU_NETWORK", "Manual Setting",
         "SID_AUTO_NETWORK", "Auto Setting",

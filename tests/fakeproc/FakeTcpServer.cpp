@@ -130,6 +130,7 @@ void FakeTcpServer::Run()
         while (::recv(client, rest.data(), rest.size(), MSG_DONTWAIT) > 0) {
         }
         ::close(client);
+        ++ended_;
     }
 }
 

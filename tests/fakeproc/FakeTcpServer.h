@@ -26,6 +26,8 @@ public:
     const std::string& Address() const { return address_; }
     // Clients accepted so far.
     std::size_t Accepted() const { return accepted_.load(); }
+    // Clients whose connection has ended, closed by either side.
+    std::size_t Ended() const { return ended_.load(); }
     // Closes the sockets and joins the thread; a pending late reply is dropped.
     void Stop();
 
@@ -41,6 +43,7 @@ private:
     int listenFd_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<std::size_t> accepted_{0};
+    std::atomic<std::size_t> ended_{0};
     std::thread thread_;
 };
 

@@ -11,14 +11,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTcpSocket>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::uint8_t Ack = 0x01;
 
 // A non-default image: InA gain -6 dB, Out1 named "Kick", InB band 2 at
 // 2 kHz +3.5 dB Q index 50 High Shelf, Out2 fed by InA and InC, preset name.
@@ -116,7 +114,7 @@ TEST_F(LinkEndToEnd, TheConnectButtonSaysGoodbyeAndDisconnects)
     auto* link = main().Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
     ASSERT_TRUE(link);
     link->click();
-    ASSERT_TRUE(WaitUntil([this] { return !main().NetProc; }));
+    ASSERT_TRUE(WaitUntil([this] { return !main().Link; }));
     const auto codes = ReceivedCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CMD_GOODBYE), 1);
     EXPECT_EQ(main().Online, 0);
@@ -130,12 +128,12 @@ TEST_F(LinkEndToEnd, ABurstOfGainChangesLeavesNoBacklogAndTheLastValueArrives)
 {
     ASSERT_TRUE(ConnectAndRead());
     main().tmInLevelDet->stop();
-    ASSERT_TRUE(WaitUntil([this] { return main().NetProc && !main().NetProc->Busy(); }));
+    ASSERT_TRUE(WaitUntil([this] { return NetLink() && !NetLink()->Transport().Busy(); }));
     for (int i = 0; i < 400; ++i)
         main().Unit()->SetGain(0, static_cast<std::uint16_t>(i % 401));
     // At most one merged gain waits behind the one outstanding.
-    ASSERT_TRUE(main().NetProc);
-    EXPECT_LE(main().NetProc->QueuedCount(), 1u);
+    ASSERT_TRUE(NetLink());
+    EXPECT_LE(NetLink()->Transport().QueuedCount(), 1u);
     ASSERT_TRUE(WaitUntil([this] { return ReadWord(fake.Image(), ChannelBlock(0) + Layout::InputFields.gain) == 399; }));
     const auto codes = ReceivedCodes();
     EXPECT_LE(std::count(codes.begin(), codes.end(), 0x34), 3);
@@ -170,7 +168,7 @@ TEST_F(LinkEndToEnd, AnotherProductOrVersionIsRefusedWithAGoodbye)
         EXPECT_EQ(fmInformation->lbMessage->text(), QString::fromLatin1(c.message));
         fmInformation->accept();
         // After the message, the editor closes the link 300 ms later.
-        ASSERT_TRUE(WaitUntil([this] { return !main().NetProc; }));
+        ASSERT_TRUE(WaitUntil([this] { return !main().Link; }));
     }
 }
 
@@ -239,16 +237,15 @@ TEST_F(LinkEndToEnd, FaultsEndInADefinedState)
         } else {
             // No answer: retries, then the broken-link path closes the link
             // and shows the scan dialog.
-            ASSERT_TRUE(WaitUntil([this] { return !main().NetProc; }, 20000));
+            ASSERT_TRUE(WaitUntil([this] { return !main().Link; }, 20000));
             EXPECT_EQ(main().Online, 0);
             EXPECT_EQ(main().Unit()->Image(), DefaultImage());
             if (fmNetwork)
                 fmNetwork->reject();
         }
-        main().CloseNetTransport();
+        main().CloseTransport();
         server = std::make_unique<fakeproc::FakeTcpServer>(fake);
         main().SetNetworkAddress(QStringLiteral("127.0.0.1"), server->Port());
-        main().ClientSocket->abort();
         fake.SetFaults({});
         fake.ClearReceived();
     }

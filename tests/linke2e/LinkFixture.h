@@ -5,6 +5,7 @@
 #include "FMain.h"
 #include "FakeProcessor.h"
 #include "FakeTcpServer.h"
+#include "LNetLink.h"
 #include "LNetProc.h"
 #include "LUnitControl.h"
 
@@ -33,13 +34,19 @@ protected:
 
     void TearDown() override
     {
-        main().CloseNetTransport();
+        main().CloseTransport();
         windows.reset();
         server.reset();
         QApplication::processEvents();
     }
 
     TfmMain& main() const { return windows->Main(); }
+    // The window's open network link, if that is what it has open.
+    LNetLink* NetLink() const
+    {
+        LLink* link = main().Link.get();
+        return link && link->GetKind() == LLink::Kind::Network ? static_cast<LNetLink*>(link) : nullptr;
+    }
 
     // Runs the event loop until done() holds or ms pass.
     static bool WaitUntil(const std::function<bool()>& done, int ms = 10000)

@@ -41,6 +41,7 @@ const std::vector<KeyText>& EnglishTexts()
         {"SID_INPUT_ID", " Input ID Number"},
         {"SID_SET_ID", "Setting ID"},
         {"SID_ID_NUMBER_ERROR", "ID Setting Error"},
+        {"SID_IP_NUMBER_ERROR", "IP Address Error"},
         {"SID_SET_NETWORK", "Setting ID"},
         {"SID_MANU_NETWORK", "Manual Setting"},
         {"SID_AUTO_NETWORK", "Auto Setting"},
@@ -232,7 +233,7 @@ protected:
 
 TEST_F(LanguageTexts, EnglishTextsAreExact)
 {
-    ASSERT_EQ(EnglishTexts().size(), 134u);
+    ASSERT_EQ(EnglishTexts().size(), 135u);
     for (const KeyText& e : EnglishTexts())
         EXPECT_EQ(texts.Text(LanguageName::English, e.key), e.text) << e.key;
 }
@@ -243,14 +244,14 @@ TEST_F(LanguageTexts, BothTablesHoldTheSameKeysInTheSameOrder)
     const Walked zh = Walk(texts.Simplified());
 
     for (const Walked* w : {&en, &zh}) {
-        EXPECT_EQ(w->entries.size(), 136u);
+        EXPECT_EQ(w->entries.size(), 137u);
         std::vector<std::string> firstKeys;
         std::map<std::string, int> count;
         for (const auto& [key, text] : w->entries) {
             if (count[key]++ == 0)
                 firstKeys.push_back(key);
         }
-        ASSERT_EQ(firstKeys.size(), 134u);
+        ASSERT_EQ(firstKeys.size(), 135u);
         for (std::size_t i = 0; i < firstKeys.size(); ++i)
             EXPECT_EQ(firstKeys[i], EnglishTexts()[i].key) << "key " << i;
         std::map<std::string, int> repeated;

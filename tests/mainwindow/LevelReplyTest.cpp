@@ -1,5 +1,7 @@
-// The level reply: three bytes per channel as the top of an IEEE single,
-// the limiter bits, and the meters they light.
+// The level reply through the window: the meters each channel's level and
+// limiter bit light, the panels that follow a channel, and the ratio that
+// keeps a limiter's lamps dark. The decoding itself is tested without a
+// window (tests/link/LevelReadingTest.cpp).
 #include "RepliesFixture.h"
 
 #include "LProgressBar.h"

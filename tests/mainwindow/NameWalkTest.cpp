@@ -249,7 +249,6 @@ lAddress | none
 bStore | none
 bRecall | none
 lbShowIp | none
-ClientSocket | none
 tmEqCurve | none
 tmHpLpCurve | none
 tmMouseEqCurve | none
@@ -348,8 +347,7 @@ bool Exists(TfmMain& w, const QString& name)
 TEST(MainWindowNames, EveryNameThePagesUseExists)
 {
     LayoutTestWindow w;
-    // The start-up makes the socket; its timers never fire here, as no
-    // event loop runs.
+    // The start-up's timers never fire here, as no event loop runs.
     w->FormCreate();
     const QStringList names = ExpandPatterns();
     // 12 channels x the per-channel patterns and the rest: a walk that

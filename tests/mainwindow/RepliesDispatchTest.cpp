@@ -1,76 +1,12 @@
-// The dispatcher: the pending-acknowledge states, and the rule that a reply
-// acts only when the exchange it answers is waiting for it.
+// The dispatcher through the window: replies nobody asked for leave the
+// window as it was, a closed connection forgets its chains, and replies from
+// other devices or malformed frames only start the scan timer or nothing.
+// The procedure's own rules are tested without a window (tests/link).
 #include "RepliesFixture.h"
 
 #include <QLabel>
 
 namespace {
-
-TEST_F(RepliesTest, AcknowledgementFollowsThePendingState)
-{
-    struct Row {
-        int state;
-        int bulkMode;
-        std::vector<Sent> sent;
-        int nextState;
-        int progressAfter;  // from position 5 of 22
-        bool levelPoll;
-    };
-    const auto cmd = [this](int code, const Bytes& payload = {}, bool noCoalesce = true) {
-        return Cmd(code, payload, noCoalesce);
-    };
-    const Row rows[] = {
-        {0, 0, {}, 0, 5, false},
-        {8, 0, {}, 0, 5, false},
-        {7, 0, {}, 0, 5, false},
-        {0, 12, {}, 0, 6, false},
-        {8, 12, {}, 0, 6, false},
-        {1, 0, {cmd(0x27, B({0}))}, 0, 5, false},
-        {2, 0, {cmd(0x21, B({0x13}))}, 9, 1, false},
-        {9, 0, {cmd(0x12, {}, false)}, 0, 22, true},
-        {3, 0, {cmd(0x22)}, 0, 5, false},
-        {6, 0, {cmd(0x22)}, 0, 5, false},
-        {4, 0, {cmd(0x28, B({0}))}, 0, 5, false},
-        {10, 0, {}, 5, 5, false},
-        {5, 0, {}, 0, 5, false},
-    };
-    w.Connected = 1;
-    w.CurrentPreset = 0x13;
-    fmProcess->ProgressBar->setMaximum(22);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "state " << row.state << ", bulk mode " << row.bulkMode);
-        w.ResetProcedureState();
-        w.PendingState = row.state;
-        w.BulkMode = row.bulkMode;
-        fmProcess->ProgressBar->setValue(5);
-        Reply(0x01);
-        EXPECT_EQ(Take(), row.sent);
-        EXPECT_EQ(w.PendingState, row.nextState);
-        EXPECT_EQ(ProgressPosition(), row.progressAfter);
-        EXPECT_EQ(w.tmInLevelDet->isActive(), row.levelPoll);
-    }
-}
-
-TEST_F(RepliesTest, AcknowledgedRereadsAcceptTheirFirstReply)
-{
-    // A recall reads from block 0; a factory reset or a channel copy re-reads
-    // from the preset flags.
-    w.Connected = 1;
-    w.PendingState = 1;
-    Reply(0x01);
-    Take();
-    Reply(0x24, BlockReply(w.Unit()->Image(), 0));
-    EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x27, B({1}))});
-
-    for (int state : {3, 6}) {
-        w.ResetProcedureState();
-        w.PendingState = state;
-        Reply(0x01);
-        Take();
-        Reply(0x22, Bytes(30, 0));
-        EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x14)}) << "state " << state;
-    }
-}
 
 TEST_F(RepliesTest, UnrequestedRepliesChangeNothing)
 {
@@ -100,7 +36,7 @@ TEST_F(RepliesTest, UnrequestedRepliesChangeNothing)
     };
     w.Connected = 1;
     w.Online = 1;
-    w.CurrentPreset = 3;
+    w.Procedure()->SetCurrentPreset(3);
     fmProcess->ProgressBar->setMaximum(22);
     fmProcess->ProgressBar->setValue(4);
     const ImageBytes image = w.Unit()->Image();
@@ -115,7 +51,8 @@ TEST_F(RepliesTest, UnrequestedRepliesChangeNothing)
         EXPECT_EQ(Bytes(w.Unit()->SystemBlock().begin(), w.Unit()->SystemBlock().end()), system);
         EXPECT_FALSE(w.Unit()->IsPresetUsed(0));
         EXPECT_EQ(w.CurrentPreset, 3);
-        EXPECT_EQ(w.PendingState, 0);
+        EXPECT_EQ(w.Procedure()->CurrentPreset(), 3);
+        EXPECT_EQ(w.Procedure()->PendingAck(), LConnection::AckState::None);
         EXPECT_EQ(w.Connected, 1);
         EXPECT_EQ(w.Online, 1);
         EXPECT_EQ(ProgressPosition(), 4);
@@ -126,103 +63,37 @@ TEST_F(RepliesTest, UnrequestedRepliesChangeNothing)
     }
 }
 
-TEST_F(RepliesTest, RepliesOutOfStepAreDropped)
-{
-    // A repeated or late reply (a time-out writes the last request again)
-    // must not fork the chain: only the slot or block asked for is taken.
-    ReachParameterRead();
-    w.Await(TfmMain::Awaited::PresetName, 3);
-    for (int slot : {2, 4, 31})
-        Reply(0x29, NameReply(slot, "Echo"));
-    EXPECT_TRUE(Take().empty());
-    Reply(0x29, NameReply(3, "Echo"));
-    EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x29, B({4}))});
-
-    w.Await(TfmMain::Awaited::ParamBlock, 5);
-    for (int t : {4, 6, 21})
-        Reply(0x24, BlockReply(w.Unit()->Image(), t));
-    EXPECT_TRUE(Take().empty());
-    Reply(0x24, BlockReply(w.Unit()->Image(), 5));
-    EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x27, B({6}))});
-    Reply(0x24, BlockReply(w.Unit()->Image(), 5));  // the same reply again
-    EXPECT_TRUE(Take().empty());
-
-    // A second hello reply does not restart the procedure.
-    Reply(0x10);
-    EXPECT_TRUE(Take().empty());
-}
-
-TEST_F(RepliesTest, ShortRepliesAreDroppedAndTheFullOneStillCounts)
-{
-    struct Row {
-        const char* what;
-        TfmMain::Awaited awaited;
-        std::uint8_t code;
-        Bytes shortPayload;
-        Bytes fullPayload;
-        Sent next;
-    };
-    Bytes shortBlock(50, 0);  // block 0 with 49 data bytes
-    Bytes fullBlock(51, 0);
-    const Row rows[] = {
-        {"current preset", TfmMain::Awaited::CurrentPreset, 0x14, {}, B({2}), Cmd(0x29, B({0}))},
-        {"lock state", TfmMain::Awaited::LockStatus, 0x2C, B({0, 0, 0, 0, 0}), B({0, 0, 0, 0, 0, 0}),
-         Cmd(0x22, {}, false)},
-        {"preset name", TfmMain::Awaited::PresetName, 0x29, Bytes(14, 0), NameReply(0, "Main"),
-         Cmd(0x29, B({1}))},
-        {"parameter block", TfmMain::Awaited::ParamBlock, 0x24, shortBlock, fullBlock, Cmd(0x27, B({1}))},
-    };
-    w.Connected = 1;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        w.ResetProcedureState();
-        const ImageBytes image = w.Unit()->Image();
-        w.Await(row.awaited, 0);
-        Reply(row.code, row.shortPayload);
-        EXPECT_TRUE(Take().empty());
-        EXPECT_EQ(w.Unit()->Image(), image);
-        EXPECT_EQ(w.PendingState, 0);
-        EXPECT_FALSE(w.tmLockPrompt->isActive());
-        Reply(row.code, row.fullPayload);
-        EXPECT_EQ(Take(), std::vector<Sent>{row.next});
-    }
-}
-
-TEST_F(RepliesTest, HandlersCalledWithShortPayloadsReadNothing)
-{
-    w.Connected = 1;
-    const ImageBytes image = w.Unit()->Image();
-    const Bytes one = B({0});
-    w.OnLockStatusReply(B({0, 0, 0, 0, 0}));
-    w.OnPresetNameReply(one);
-    w.OnParameterBlockReply(Bytes(50, 0));
-    w.OnLevelReply(Bytes(36, 0xFF));
-    w.OnLevelReply({});
-    EXPECT_TRUE(Take().empty());
-    EXPECT_EQ(w.Unit()->Image(), image);
-}
-
 TEST_F(RepliesTest, ClosingTheConnectionForgetsEveryChain)
 {
-    w.Connected = 1;
-    w.PendingState = 2;
-    w.BulkMode = 12;
-    w.UploadPresetIndex = 5;
-    w.DownloadPresetIndex = 7;
-    w.Await(TfmMain::Awaited::ParamBlock, 3);
-    w.LockPromptDue = true;
-    w.tmLockPrompt->start();
-    w.tmProcessShow->start();
+    // Midway through a read after an unlock, with a store pending, a file
+    // load running and the unlock prompt still due.
+    LConnection& procedure = *w.Procedure();
+    ReachLockState();
+    Reply(0x2C, B({0, 0, 0, 0, 0, 1}));
+    w.RequestPresetFlags(false);
+    Reply(0x22, Bytes(30, 0));
+    Reply(0x14, B({0}));
+    for (int s = 0; s < Layout::PresetSlots; ++s)
+        Reply(0x29, NameReply(s, "Default Preset"));
+    for (int t = 0; t < 3; ++t)
+        Reply(0x24, BlockReply(w.Unit()->Image(), t));
+    procedure.AwaitAcknowledge(LConnection::AckState::StoreName);
+    procedure.BeginFileLoad();
+    ASSERT_TRUE(procedure.IsAwaiting(LConnection::Awaited::ParamBlock, 3));
+    ASSERT_TRUE(procedure.IsUnlockPromptDue());
+    ASSERT_TRUE(w.tmLockPrompt->isActive());
+    ASSERT_TRUE(w.tmProcessShow->isActive());
     w.tmInLevelDet->start();
     fmProcess->open();
+    Take();
 
     w.Disconnect();
-    EXPECT_EQ(w.PendingState, 0);
-    EXPECT_EQ(w.BulkMode, 0);
-    EXPECT_EQ(w.UploadPresetIndex, 255);
-    EXPECT_EQ(w.DownloadPresetIndex, 0);
-    EXPECT_TRUE(w.IsAwaiting(TfmMain::Awaited::Nothing));
-    EXPECT_FALSE(w.LockPromptDue);
+    EXPECT_EQ(procedure.PendingAck(), LConnection::AckState::None);
+    EXPECT_FALSE(procedure.IsLoadingFile());
+    EXPECT_EQ(procedure.UploadPreset(), LConnection::NoUploadPreset);
+    EXPECT_EQ(procedure.DownloadPreset(), 0);
+    EXPECT_TRUE(procedure.IsAwaiting(LConnection::Awaited::Nothing));
+    EXPECT_FALSE(procedure.IsUnlockPromptDue());
     EXPECT_FALSE(w.tmLockPrompt->isActive());
     EXPECT_FALSE(w.tmProcessShow->isActive());
     EXPECT_FALSE(w.tmInLevelDet->isActive());
@@ -307,23 +178,6 @@ TEST_F(RepliesTest, MalformedFramesAreDropped)
         EXPECT_TRUE(Take().empty());
         EXPECT_EQ(w.Connected, 0);
         EXPECT_FALSE(w.tmComScan->isActive());
-    }
-}
-
-TEST_F(RepliesTest, PresetFileLoadEndsWithALevelReply)
-{
-    w.Connected = 1;
-    fmProcess->ProgressBar->setMaximum(100);
-    for (int position : {10, 11}) {
-        SCOPED_TRACE(position);
-        w.BulkMode = 12;
-        fmProcess->ProgressBar->setValue(position);
-        fmProcess->open();
-        Reply(0x40, Bytes(37, 0));
-        const bool ends = position > 10;
-        EXPECT_EQ(w.BulkMode, ends ? 0 : 12);
-        EXPECT_EQ(Take(), ends ? std::vector<Sent>{Cmd(0x12, {}, false)} : std::vector<Sent>{});
-        EXPECT_EQ(fmProcess->isVisible(), !ends);
     }
 }
 

@@ -178,13 +178,13 @@ TEST_F(RepliesTest, LockedProcessorIsReadOnlyAfterTheUnlock)
     ReachLockState();
     Reply(0x2C, B({0, 0, 0, 0, 0, 1}));
     EXPECT_TRUE(Take().empty());  // no preset flags asked
-    EXPECT_EQ(w.PendingState, 8);
+    EXPECT_EQ(w.Procedure()->PendingAck(), LConnection::AckState::Locked);
     EXPECT_TRUE(w.tmLockPrompt->isActive());
 
     // A keep-alive's acknowledgement clears the pending state before the
     // prompt's timer fires; the prompt opens all the same.
     Reply(0x01);
-    EXPECT_EQ(w.PendingState, 0);
+    EXPECT_EQ(w.Procedure()->PendingAck(), LConnection::AckState::None);
     ASSERT_TRUE(WaitUntil([] { return fmLockPassWord->isVisible(); }));
 
     // Flags that nobody asked for start nothing, and no progress window.
@@ -238,7 +238,7 @@ TEST_F(RepliesTest, DisconnectBeforeTheLockPromptKeepsItShut)
     Reply(0x2C, B({0, 0, 0, 0, 0, 1}));
     w.Disconnect();
     EXPECT_FALSE(w.tmLockPrompt->isActive());
-    EXPECT_FALSE(w.LockPromptDue);
+    EXPECT_FALSE(w.Procedure()->IsUnlockPromptDue());
     QTimer settle;
     settle.setSingleShot(true);
     settle.start(50);

@@ -37,7 +37,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -127,8 +126,7 @@ TEST(ShellStart, FormCreateLeavesTheWindowOfflineOnTheGainPage)
     EXPECT_NE(w.Unit(), nullptr);
 
     EXPECT_EQ(w.DeviceIp, 0xC0A80165u);
-    ASSERT_NE(w.ClientSocket, nullptr);
-    EXPECT_EQ(w.ClientSocket->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(w.Link);
     EXPECT_EQ(w.ClientSocketPort, 9761);
     EXPECT_EQ(w.ClientSocketAddress, QString::fromLatin1(Shared::DefaultDeviceAddress));
 
@@ -191,7 +189,7 @@ TEST(ShellStart, StartConnectPressLeavesTheEditorOffline)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(w.Online, 0);
     EXPECT_EQ(w.Connected, 0);
-    EXPECT_EQ(w.ClientSocket->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(w.Link);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -1,0 +1,162 @@
+#include "FakePtyServer.h"
+
+#include "FakeLink.h"
+#include "FakeProcessor.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <stdexcept>
+#include <system_error>
+
+namespace fakeproc {
+
+namespace {
+
+constexpr int kPollMs = 20;  // how quickly a blocked write or a pause notices Stop()
+
+class PtyLink final : public FakeLink {
+public:
+    PtyLink(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop) {}
+
+    void Write(std::span<const std::uint8_t> bytes) override
+    {
+        while (!bytes.empty() && !closed_) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes = bytes.subspan(static_cast<std::size_t>(n));
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                // The editor is not reading: wait for room, but not past Stop().
+                if (stop_)
+                    return;
+                pollfd p{fd_, POLLOUT, 0};
+                ::poll(&p, 1, kPollMs);
+            } else {
+                return;
+            }
+        }
+    }
+
+    void Close() override { closed_ = true; }
+
+    bool Pause(std::chrono::milliseconds delay) override
+    {
+        const auto until = std::chrono::steady_clock::now() + delay;
+        while (!stop_) {
+            const auto left = until - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero())
+                return true;
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPollMs)));
+        }
+        return false;
+    }
+
+    bool Closed() const { return closed_; }
+
+private:
+    int fd_;
+    const std::atomic<bool>& stop_;
+    bool closed_ = false;
+};
+
+std::runtime_error SystemError(const std::string& what)
+{
+    return std::runtime_error(what + ": " + std::system_category().message(errno));
+}
+
+}  // namespace
+
+FakePtyServer::FakePtyServer(FakeProcessor& processor) : processor_(processor)
+{
+    termios raw{};
+    ::cfmakeraw(&raw);
+    ::cfsetispeed(&raw, B115200);
+    ::cfsetospeed(&raw, B115200);
+    if (::openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0)
+        throw SystemError("openpty");
+    std::array<char, PATH_MAX> name{};
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (::ttyname_r(slave_, name.data(), name.size()) != 0 || wakeFd_ < 0 ||
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK) != 0 ||
+        ::fcntl(master_, F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(slave_, F_SETFD, FD_CLOEXEC) != 0) {
+        const auto error = SystemError("pseudo-terminal set-up");
+        CloseTerminal();
+        if (wakeFd_ >= 0)
+            ::close(wakeFd_);
+        throw error;
+    }
+    slavePath_ = name.data();
+    processor_.ResetStream();
+    thread_ = std::thread([this] { Run(); });
+}
+
+FakePtyServer::~FakePtyServer()
+{
+    Stop();
+}
+
+void FakePtyServer::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        thread_.join();
+    }
+    CloseTerminal();
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
+}
+
+void FakePtyServer::CloseTerminal()
+{
+    // Before the descriptors go: the editor may see the hang-up at once.
+    closed_ = true;
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = -1;
+    slave_ = -1;
+}
+
+void FakePtyServer::Run()
+{
+    PtyLink link(master_, stop_);
+    std::array<std::uint8_t, 4096> buffer{};
+    while (!stop_ && !link.Closed()) {
+        std::array<pollfd, 2> p{pollfd{wakeFd_, POLLIN, 0}, pollfd{master_, POLLIN, 0}};
+        if (::poll(p.data(), p.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (p[0].revents != 0)
+            break;
+        if (p[1].revents == 0)
+            continue;
+        const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        if (n <= 0)
+            break;
+        processor_.Receive(std::span(buffer.data(), static_cast<std::size_t>(n)), link);
+    }
+    // A fault closed the link, or the terminal failed: it is gone for the
+    // editor as well. Stop() closes it otherwise, after the join.
+    if (!stop_)
+        CloseTerminal();
+}
+
+}  // namespace fakeproc

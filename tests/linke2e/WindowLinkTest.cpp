@@ -1,0 +1,100 @@
+// The window and its link: it hands every command to whatever link is open
+// and logs only what the link tells it; the exit confirmation says goodbye
+// and closes the link.
+#include "LinkFixture.h"
+#include "NetWire.h"
+
+#include "Commands.h"
+#include "FExit.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+using namespace netwire;
+
+// Stands in for a link: records what the window hands it.
+class RecordingLink final : public LLink {
+public:
+    struct Record {
+        std::vector<Bytes> sent;
+        std::vector<Bytes> last;
+        bool closed = false;
+    };
+    explicit RecordingLink(Record& record) : record_(record) {}
+
+    Kind GetKind() const override { return Kind::Serial; }
+    bool Open(std::string&) override { return true; }
+    void Close() override { record_.closed = true; }
+    bool IsOpen() const override { return !record_.closed; }
+    void Send(const Bytes& frame, bool) override { record_.sent.push_back(frame); }
+    void SendLast(const Bytes& frame) override { record_.last.push_back(frame); }
+    void SetTimeout(int) override {}
+    void SetRetries(int) override {}
+    void SetKeepAliveSuspended(bool) override {}
+    void SetDeviceId(int) override {}
+    void OnKeepAliveTimer() override {}
+    std::string LinkText() const override { return "TEST LINK"; }
+
+private:
+    Record& record_;
+};
+
+using WindowLink = LinkFixture;
+
+// The window frames a command and gives it to the link; it writes nothing
+// itself and logs nothing of its own.
+TEST_F(WindowLink, TheWindowOnlyHandsCommandsToTheLink)
+{
+    RecordingLink::Record record;
+    main().Link = std::make_unique<RecordingLink>(record);
+    const auto linesBefore = main().TrafficLog().size();
+
+    main().SendCommand(CM_QDR_CMD(1, CMD_KEEPALIVE), false, FrameModeFramed);
+    main().SendCommand(CM_QDR_CMD(1, CMD_GOODBYE), true, FrameModeFramed);
+    QApplication::processEvents();
+
+    EXPECT_EQ(record.sent, std::vector<Bytes>{KeepAlive});
+    EXPECT_EQ(record.last.size(), 1u);
+    EXPECT_EQ(main().TrafficLog().size(), linesBefore);
+    EXPECT_EQ(main().LinkCaptionText(), QStringLiteral("TEST LINK"));
+
+    main().CloseTransport();
+    EXPECT_TRUE(record.closed);
+    EXPECT_FALSE(main().Link);
+    EXPECT_EQ(main().LinkCaptionText(), QStringLiteral("IP : 127.0.0.1"));
+}
+
+TEST_F(WindowLink, TheLogShowsWhatTheNetworkLinkWroteAndRead)
+{
+    ASSERT_TRUE(ConnectAndRead());
+    EXPECT_EQ(main().LinkCaptionText(), QStringLiteral("IP : 127.0.0.1"));
+    const QStringList& log = main().TrafficLog();
+    EXPECT_TRUE(log.contains(QString::fromStdString(Hex("NET W ", Hello))));
+    const ByteVector helloReply = fakeproc::EncodeReply(1, 0x10, {});
+    EXPECT_TRUE(log.contains(QString::fromStdString(Hex("NET R ", helloReply))));
+}
+
+// Closing the window through the exit confirmation: the goodbye reaches the
+// processor as the last frame, then the connection ends.
+TEST_F(WindowLink, TheExitConfirmationSaysGoodbyeAndClosesTheLink)
+{
+    ASSERT_TRUE(ConnectAndRead());
+    main().show();
+    ASSERT_TRUE(fmExit);
+    EXPECT_FALSE(main().close());
+    fake.ClearReceived();
+    fmExit->btnOK->click();
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_FALSE(main().Link);
+
+    ASSERT_TRUE(WaitUntil([this] { return server->Ended() == 1; }));
+    const auto codes = ReceivedCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), CMD_GOODBYE);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CMD_GOODBYE), 1);
+}
+
+}  // namespace
