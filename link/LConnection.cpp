@@ -12,6 +12,10 @@
 
 namespace {
 constexpr std::uint8_t BroadcastId = 255;
+// The reply time-out once the processor is accepted: the USB device answers
+// more slowly.
+constexpr int AcceptedTimeoutMs = 1000;
+constexpr int AcceptedUsbTimeoutMs = 5000;
 constexpr int LastPresetSlot = Layout::PresetSlots - 1;   // 29
 constexpr int LastParamBlock = Layout::CurrentBlocks - 1;  // 21
 
@@ -248,7 +252,7 @@ void LConnection::OnIdentityReply(std::span<const std::uint8_t> payload)
     }
 
     owner_.IdentityAccepted();
-    owner_.SetReplyTimeout(1000);
+    owner_.SetReplyTimeout(owner_.LinkIsUsb() ? AcceptedUsbTimeoutMs : AcceptedTimeoutMs);
     Await(Awaited::LockStatus);
     Send(CMD_LOCK_STATUS, true);
 }

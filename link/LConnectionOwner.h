@@ -20,6 +20,9 @@ public:
     virtual bool IsConnecting() const = 0;
     // The processor answered the hello, and its identity was not refused.
     virtual bool IsConnected() const = 0;
+    // The open link is the USB one: it answers more slowly once the
+    // processor is accepted.
+    virtual bool LinkIsUsb() const { return false; }
 
     // ---- the road to the processor -------------------------------------------
     // Framed, to the device ID the command carries.

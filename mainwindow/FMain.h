@@ -19,8 +19,10 @@
 #include <vector>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class LCmd;
+class LHidDevice;
 class LWindowLink;
 class LMyFFTDrawPhase;
 class LUnitControl;
@@ -204,9 +206,37 @@ public:
     // detached and deleted after it.
     std::unique_ptr<LLink> Link;
     LWindowLink* LinkAdapter = nullptr;
-    // Opens a network link to the address of SetNetworkAddress and sends the
-    // hello.
+    // The connect routines of the scan: each opens its link and sends the
+    // hello; a link that cannot be opened ends the attempt at once.
+    // Opens a network link to the address of SetNetworkAddress.
     void ConnectNet();
+    // Opens the processor's USB device.
+    void ConnectUsb();
+    // Opens the serial port at path (ComPortName is its name).
+    void ConnectCom(const QString& path);
+    // A scan begins: with the automatic address choice there is no network
+    // address to try.
+    void DiscoverNetworkDevice();
+    // The processor's USB device is present (seen by the last enumeration).
+    bool HasHidDevice() const { return HidDevicePresent; }
+    // Enumerates the processor's USB device again: a device plugged in is
+    // offered to the next scan; one pulled while its link is open starts
+    // tmLinkBroken.
+    void HidCtlDeviceChange();
+    void tmLinkBrokenTimer();
+    // Makes the HID device object a USB link talks through: hidapi, or a
+    // fake in tests.
+    std::function<std::unique_ptr<LHidDevice>()> HidDeviceFactory;
+    bool HidDevicePresent = false;
+    // The steps every connect routine shares: a fresh attempt with its
+    // adapter, the link made the open one (false, closed again, with the
+    // reason when it cannot be opened), and the hello with the attempt's
+    // reply time-out and retries.
+    void BeginAttempt();
+    bool OpenLink(std::unique_ptr<LLink> link, std::string& error);
+    void SendHello(int replyTimeoutMs, int retries);
+    // Starts the regular enumeration of the USB device (FMainHid.cpp).
+    void WireHidCheck();
     // Closes the open link; the full path also resets the online state.
     void Disconnect();
     void SetReplyTimeout(int ms);

@@ -15,6 +15,7 @@ public:
     std::uint8_t DeviceId() const override;
     bool IsConnecting() const override;
     bool IsConnected() const override;
+    bool LinkIsUsb() const override;
 
     void Send(const LCmd& cmd, bool noCoalesce) override;
     void SetReplyTimeout(int ms) override;

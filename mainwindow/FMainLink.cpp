@@ -3,7 +3,9 @@
 #include "Commands.h"
 #include "FNetwork.h"
 #include "LBitmapButton.h"
+#include "LCommLink.h"
 #include "LNetLink.h"
+#include "LUsbLink.h"
 #include "LWindowLink.h"
 #include "SharedConstants.h"
 
@@ -48,6 +50,8 @@ void TfmMain::WireLink()
 {
     connect(tmDisconnect, &QTimer::timeout, this, [this] { tmDisconnectTimer(); });
     connect(tmComScan, &QTimer::timeout, this, [this] { tmComScanTimer(); });
+    connect(tmLinkBroken, &QTimer::timeout, this, [this] { tmLinkBrokenTimer(); });
+    WireHidCheck();
     WireReplies();
 }
 
@@ -66,29 +70,94 @@ void TfmMain::CloseTransport()
     }
 }
 
-void TfmMain::ConnectNet()
+namespace {
+
+// What a connect routine gives its link once it is open.
+struct AttemptSettings {
+    int replyTimeoutMs;
+    int retries;
+};
+constexpr AttemptSettings NetAttempt{4000, 3};
+constexpr AttemptSettings UsbAttempt{100, 3};
+constexpr AttemptSettings ComAttempt{1000, 3};
+
+}  // namespace
+
+bool TfmMain::OpenLink(std::unique_ptr<LLink> link, std::string& error)
+{
+    Link = std::move(link);
+    LinkAdapter->Attach(Link.get());
+    if (Link->Open(error))
+        return true;
+    CloseTransport();
+    return false;
+}
+
+void TfmMain::BeginAttempt()
 {
     Connected = 0;
     CloseTransport();
     ResetProcedureState();
-
     LinkAdapter = new LWindowLink(*this, this);
+}
+
+void TfmMain::SendHello(int replyTimeoutMs, int retries)
+{
+    SetReplyTimeout(replyTimeoutMs);
+    SetRetryCount(retries);
+    Connecting = 1;
+    SendCommand(CM_QDR_CMD(GetDeviceId(), CMD_HELLO), true, FrameModeFramed);
+}
+
+void TfmMain::ConnectNet()
+{
+    BeginAttempt();
     auto link = std::make_unique<LNetLink>(*LinkAdapter, ClientSocketAddress.toStdString(), ClientSocketPort, DeviceId);
     link->SetProgressHandler([this](const std::string& text) { ShowLinkProgress(QString::fromStdString(text)); });
-    LinkAdapter->Attach(link.get());
-    Link = std::move(link);
-
     std::string error;
-    if (!Link->Open(error)) {
-        CloseTransport();
+    if (!OpenLink(std::move(link), error)) {
         if (fmNetwork)
             fmNetwork->SetConnectResult(0);
         return;
     }
-    SetReplyTimeout(4000);
-    SetRetryCount(3);
-    Connecting = 1;
-    SendCommand(CM_QDR_CMD(GetDeviceId(), CMD_HELLO), true, FrameModeFramed);
+    SendHello(NetAttempt.replyTimeoutMs, NetAttempt.retries);
+}
+
+void TfmMain::ConnectUsb()
+{
+    BeginAttempt();
+    std::unique_ptr<LHidDevice> device = HidDeviceFactory ? HidDeviceFactory() : nullptr;
+    std::string error;
+    if (!device || !OpenLink(std::make_unique<LUsbLink>(*LinkAdapter, DeviceId, std::move(device)), error)) {
+        if (!device)
+            CloseTransport();
+        if (fmNetwork)
+            fmNetwork->SetConnectResult(0);
+        return;
+    }
+    SendHello(UsbAttempt.replyTimeoutMs, UsbAttempt.retries);
+}
+
+void TfmMain::ConnectCom(const QString& path)
+{
+    BeginAttempt();
+    std::string error;
+    if (!OpenLink(std::make_unique<LCommLink>(*LinkAdapter, path.toStdString(), DeviceId), error)) {
+        // A busy port or one the user may not open says why, and the scan
+        // goes on to the next port at once.
+        if (fmNetwork)
+            fmNetwork->ReportPortFailed(QString::fromStdString(error));
+        return;
+    }
+    SendHello(ComAttempt.replyTimeoutMs, ComAttempt.retries);
+}
+
+void TfmMain::DiscoverNetworkDevice()
+{
+    // The network link connects when the scan tries it; with the automatic
+    // choice the scan has no address to try.
+    if (AutoIp != 0)
+        DeviceIp = 0;
 }
 
 void TfmMain::Disconnect()
@@ -120,6 +189,18 @@ void TfmMain::Disconnect()
 
 void TfmMain::OnLinkEvent(int code, qint64)
 {
+    if (code == LUsbLink::EventReadError && Link && Link->GetKind() == LLink::Kind::Usb) {
+        // The device was pulled: while connected the link-broken timer ends
+        // the link; an attempt just goes on to the next candidate.
+        if (Connected == 1) {
+            tmLinkBroken->start();
+            return;
+        }
+        CloseTransport();
+        if (fmNetwork)
+            fmNetwork->SetConnectResult(0);
+        return;
+    }
     if (code == 0 && Connecting == 1) {
         // The attempt got no answer: the scan tries its next candidate.
         CloseTransport();
@@ -131,7 +212,7 @@ void TfmMain::OnLinkEvent(int code, qint64)
         if (fmNetwork) {
             fmNetwork->pbScan->setValue(0);
             fmNetwork->ReportLinkBroken();
-            fmNetwork->open();
+            fmNetwork->ShowModal();
         }
     }
 }
@@ -162,6 +243,17 @@ void TfmMain::tmDisconnectTimer()
     Disconnect();
     if (fmNetwork)
         fmNetwork->ReportLinkBroken();
+}
+
+void TfmMain::tmLinkBrokenTimer()
+{
+    tmLinkBroken->stop();
+    Disconnect();
+    if (fmNetwork) {
+        fmNetwork->pbScan->setValue(0);
+        fmNetwork->ReportLinkBroken();
+        fmNetwork->ShowModal();
+    }
 }
 
 void TfmMain::tmComScanTimer()

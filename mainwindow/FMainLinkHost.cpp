@@ -40,5 +40,5 @@ void TfmMain::AddTrafficLine(const QString& line)
 void TfmMain::ShowLinkProgress(const QString& text)
 {
     if (fmNetwork)
-        fmNetwork->lblScan->setText(text);
+        fmNetwork->ShowNetworkState(text);
 }

@@ -1,5 +1,7 @@
 #include "FMain.h"
 
+#include "FNetwork.h"
+
 #include "Commands.h"
 
 #include "ControlTag.h"
@@ -253,29 +255,30 @@ void TfmMain::rzbMenuLinkClick()
 {
     auto* link = Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
     auto* item = FindAction(QStringLiteral("Connect"));
-    if (link)
+    // The scan's demo button, the end of the read-back and Disconnect make
+    // them usable again.
+    if (link) {
+        link->setEnabled(false);
         link->SetDown(false);
+    }
+    if (item)
+        item->setEnabled(false);
     if (Online) {
         // Ends the connection: the goodbye goes out first, the link closes
         // 300 ms later.
-        if (link)
-            link->setEnabled(false);
-        if (item) {
-            item->setEnabled(false);
+        if (item)
             item->setText(GetLanguageText(QStringLiteral("SID_CONNECT")));
-        }
         SendCommand(CM_QDR_CMD(GetDeviceId(), CMD_GOODBYE), true, FrameModeFramed);
         tmDisconnect->start();
         return;
     }
-    // The scan dialog takes the press over once it exists. Until then the
-    // press ends as that dialog's demo button ends a scan: offline, working
-    // on the parameter image alone, with the button and the Connect item
-    // enabled and nothing sent.
-    if (link)
-        link->setEnabled(true);
+    if (!fmNetwork)
+        return;
+    fmNetwork->btnOK->click();
     if (item)
-        item->setEnabled(true);
+        item->setText(GetLanguageText(QStringLiteral("SID_DISCONNECT")));
+    // Modal without a nested loop: the scan runs on the dialog's timers.
+    fmNetwork->ShowModal();
 }
 
 void TfmMain::bStoreClick()

@@ -3,6 +3,8 @@
 // processor, the progress window and the unlock prompt.
 #include "FMain.h"
 
+#include "LLink.h"
+
 #include "FLockPassWord.h"
 #include "FNetwork.h"
 #include "LCmd.h"
@@ -76,6 +78,11 @@ bool FMainConnectionOwner::IsConnecting() const
 bool FMainConnectionOwner::IsConnected() const
 {
     return w_.Connected != 0;
+}
+
+bool FMainConnectionOwner::LinkIsUsb() const
+{
+    return w_.Link && w_.Link->GetKind() == LLink::Kind::Usb;
 }
 
 void FMainConnectionOwner::Send(const LCmd& cmd, bool noCoalesce)

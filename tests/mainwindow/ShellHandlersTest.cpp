@@ -10,6 +10,7 @@
 #include "FLinkSel.h"
 #include "FLockSetup.h"
 #include "FMain.h"
+#include "LocalScan.h"
 #include "FMemo.h"
 #include "FNetworkSetup.h"
 #include "FRecallPreset.h"
@@ -137,16 +138,22 @@ TEST_F(ShellHandlers, PresetButtonsTitleTheirDialog)
 
 // The connect item presses the connect button, which leaves the editor
 // offline (no scan dialog yet) and opens nothing.
-TEST_F(ShellHandlers, ConnectItemPressesTheConnectButton)
+TEST_F(ShellHandlers, ConnectItemPressesTheConnectButtonWhichStartsAScan)
 {
+    KeepScanLocal(w);
     int presses = 0;
     auto* link = w.Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
     QObject::connect(link, &LBitmapButton::Clicked, [&presses] { ++presses; });
-    EXPECT_EQ(OpenedModal([&] { Trigger("Connected"); }), nullptr);
+    Trigger("Connected");
     EXPECT_EQ(presses, 1);
-    EXPECT_TRUE(link->isEnabled());
+    EXPECT_TRUE(fmNetwork->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), fmNetwork);
+    EXPECT_FALSE(link->isEnabled());
     EXPECT_FALSE(link->Down());
     EXPECT_EQ(w.Online, 0);
+    EXPECT_EQ(fmNetwork->Scan().CandidateIndex(), 1);
+    w.Disconnect();
+    fmNetwork->close();
 }
 
 TEST_F(ShellHandlers, NetworkSetupOffersTheAddressOnlyOffline)

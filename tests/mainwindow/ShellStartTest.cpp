@@ -30,6 +30,7 @@
 #include "LMyFFTDrawPhase.h"
 #include "LProgressBar.h"
 #include "LXYPlot.h"
+#include "LocalScan.h"
 #include "Plot.h"
 
 #include <QAction>
@@ -167,30 +168,44 @@ TEST(ShellStart, FormCreateLeavesTheWindowOfflineOnTheGainPage)
 
 // 300 ms after start the connect button is pressed; with no scan dialog the
 // editor stays offline on its image, the button and the item usable.
-TEST(ShellStart, StartConnectPressLeavesTheEditorOffline)
+// 300 ms after start the connect button is pressed: the scan dialog opens
+// modally and tries the network address first; with nobody there the scan
+// ends in "No Device found." and the demo button leaves the editor offline.
+TEST(ShellStart, StartConnectPressOpensTheScan)
 {
     EditorWindows windows;
     TfmMain& w = windows.Main();
+    KeepScanLocal(w);
     w.show();
     int presses = 0;
     auto* link = w.Find<LBitmapButton>(QStringLiteral("rzbMenuLink"));
     ASSERT_NE(link, nullptr);
     QObject::connect(link, &LBitmapButton::Clicked, [&presses] { ++presses; });
     ASSERT_TRUE(w.tmStartConnect->isActive());
-    EXPECT_EQ(presses, 0);
     RunEventLoopFor(1000);
     EXPECT_EQ(presses, 1);
     EXPECT_FALSE(w.tmStartConnect->isActive());
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_TRUE(fmNetwork->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), fmNetwork);
+    EXPECT_EQ(w.FindAction(QStringLiteral("Connect"))->text(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(fmNetwork->lblDeviceID->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(fmNetwork->btnExit->isEnabled());
+
+    // The network watchdog (5 s) ends the only attempt.
+    RunEventLoopFor(5500);
+    EXPECT_EQ(fmNetwork->lblScan->text(), QStringLiteral("No Device found."));
+    ASSERT_TRUE(fmNetwork->btnExit->isEnabled());
+    fmNetwork->btnExit->click();
+    EXPECT_FALSE(fmNetwork->isVisible());
     EXPECT_TRUE(link->isEnabled());
     EXPECT_FALSE(link->Down());
-    // A hidden item reads as disabled; shown, it is usable.
     QAction* item = w.FindAction(QStringLiteral("Connect"));
-    item->setVisible(true);
+    item->setVisible(true);  // a hidden item reads as disabled
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(w.Online, 0);
     EXPECT_EQ(w.Connected, 0);
     EXPECT_FALSE(w.Link);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ShellStart, CloseIsRefusedUntilTheExitDialogConfirms)
