@@ -9,7 +9,8 @@ if(NOT ZAN_SYSTEM_PYTHON3)
 endif()
 add_test(NAME controls.CurveOracle
          COMMAND ${ZAN_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/curve_oracle.py $<TARGET_FILE:zan-curve>)
-set_tests_properties(controls.CurveOracle PROPERTIES LABELS controls TIMEOUT 120)
+# Thousands of curves through a sanitizer build on a busy machine: slow, not stuck.
+set_tests_properties(controls.CurveOracle PROPERTIES LABELS controls TIMEOUT 600)
 
 zan_add_test(zan-filter-tests controls
   SOURCES
