@@ -4,7 +4,7 @@
 #include "TrafficLine.h"
 
 LCommLink::LCommLink(LLinkOwner& owner, std::string portPath, int deviceId, std::shared_ptr<LClock> clock)
-    : upstream_(owner),
+    : LLinkRelay(owner),
       path_(std::move(portPath)),
       clock_(clock ? std::move(clock) : std::make_shared<LSteadyClock>()),
       proc_(std::make_unique<LCommProc>(AsOwner(), deviceId, clock_))
@@ -36,7 +36,7 @@ bool LCommLink::Open(std::string& error)
     }
     const bool reading = reader_.Start(
         port_.Descriptor(), [proc = proc_.get()](std::span<const std::uint8_t> chunk) { proc->Receive(chunk); },
-        [this](int) { upstream_.PostLinkEvent(EventPortFailed, lastTargetId_.load()); }, error);
+        [this](int) { PostLinkEvent(EventPortFailed, lastTargetId_.load()); }, error);
     if (!reading) {
         Close();
         return false;
@@ -76,11 +76,11 @@ void LCommLink::WriteToLink(std::span<const std::uint8_t> bytes)
     if (bytes.size() > Frame::TargetId)
         lastTargetId_ = bytes[Frame::TargetId];
     const std::size_t written = port_.Write(bytes);
-    upstream_.AddTrafficLine(TrafficLine("COM W ", bytes.first(written)));
+    AddTrafficLine(TrafficLine("COM W ", bytes.first(written)));
 }
 
 void LCommLink::HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver)
 {
-    upstream_.AddTrafficLine(TrafficLine("COM R ", frame));
-    upstream_.HandOverFrame(std::move(frame), elapsedMs, std::move(handOver));
+    AddTrafficLine(TrafficLine("COM R ", frame));
+    LLinkRelay::HandOverFrame(std::move(frame), elapsedMs, std::move(handOver));
 }

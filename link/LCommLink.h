@@ -2,7 +2,7 @@
 
 #include "LCommProc.h"
 #include "LLink.h"
-#include "LLinkOwner.h"
+#include "LLinkRelay.h"
 #include "LSerialPort.h"
 #include "LSerialReader.h"
 
@@ -16,7 +16,7 @@
 // port itself and logs them ("COM W " for every frame written, "COM R " for
 // every frame received); frames, link events and the keep-alive timer go to
 // the window's owner interface given at construction.
-class LCommLink final : public LLink, private LLinkOwner {
+class LCommLink final : public LLink, private LLinkRelay {
 public:
     // The port hung up or failed (unplugged adapter, closed terminal); the
     // argument is the device ID of the last frame written.
@@ -55,19 +55,14 @@ public:
     bool Busy() const { return proc_->Busy(); }
 
 private:
-    // The transport's owner interface.
+    // For the transport: the port's writes, and the "COM R " line of each
+    // frame handed on. The rest goes on to the owner as it is.
     void WriteToLink(std::span<const std::uint8_t> bytes) override;
     void HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver) override;
-    void PostLinkEvent(int code, int arg) override { upstream_.PostLinkEvent(code, arg); }
-    void OnStrayChunk(std::size_t size) override { upstream_.OnStrayChunk(size); }
-    void AddTrafficLine(std::string line) override { upstream_.AddTrafficLine(std::move(line)); }
-    void RestartKeepAliveTimer(int intervalMs) override { upstream_.RestartKeepAliveTimer(intervalMs); }
-    void StopKeepAliveTimer() override { upstream_.StopKeepAliveTimer(); }
 
     std::unique_ptr<LCommProc> NewTransport();
     LLinkOwner& AsOwner() { return *this; }
 
-    LLinkOwner& upstream_;
     const std::string path_;
     const std::shared_ptr<LClock> clock_;
     bool keepAliveSuspended_ = false;

@@ -31,6 +31,7 @@ bool LNet::Open()
     {
         std::lock_guard lock(dataMutex_);
         rx_.clear();
+        txWritten_ = true;
     }
     {
         std::lock_guard lock(handOverMutex_);
@@ -100,6 +101,7 @@ void LNet::Write(std::span<const std::uint8_t> bytes)
         return;
     std::lock_guard lock(dataMutex_);
     tx_.assign(bytes.begin(), bytes.end());
+    txWritten_ = false;
     // Under dataMutex_, so that a time-out that sees the new frame also sees
     // that it is still to be written.
     events_.Set(TxSignal);
@@ -193,9 +195,16 @@ void LNet::WriteLast()
     {
         std::lock_guard lock(dataMutex_);
         frame = tx_;
+        txWritten_ = true;
     }
     if (!frame.empty())
         owner_.WriteToLink(frame);
+}
+
+bool LNet::LastWritten() const
+{
+    std::lock_guard lock(dataMutex_);
+    return txWritten_;
 }
 
 void LNet::OnReplyTimeout()

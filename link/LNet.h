@@ -72,6 +72,9 @@ protected:
     // Worker: writes the last frame again unless it was given up or a new one
     // is about to be written.
     void RewriteLast();
+    // Worker: the last frame given to Write has gone to the link. Until it
+    // has, nothing received can be its answer.
+    bool LastWritten() const;
     // Worker: link event 0, and no more re-writes until a new frame.
     void GiveUp();
     int retryCount_ = 0;  // worker only
@@ -108,8 +111,9 @@ private:
 
     // The last frame written and the chunks not yet fed; a non-empty last
     // frame whose first byte is 0 has been given up.
-    std::mutex dataMutex_;
+    mutable std::mutex dataMutex_;
     Bytes tx_;
+    bool txWritten_ = true;  // false from Write until the worker writes tx_
     std::deque<Bytes> rx_;
 
     std::mutex handOverMutex_;

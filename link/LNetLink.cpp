@@ -8,7 +8,7 @@
 
 LNetLink::LNetLink(LLinkOwner& upstream, std::string address, std::uint16_t port, int deviceId,
                    std::shared_ptr<LClock> clock)
-    : upstream_(upstream),
+    : LLinkRelay(upstream),
       clock_(clock ? std::move(clock) : std::make_shared<LSteadyClock>()),
       address_(std::move(address)),
       port_(port),
@@ -44,7 +44,7 @@ void LNetLink::SetAddress(std::string address, std::uint16_t port)
     if (!transport_->Open()) {
         // As an attempt that got no answer, so that the owner moves on.
         socket_->abort();
-        upstream_.PostLinkEvent(LNet::EventNoReply, 0);
+        PostLinkEvent(LNet::EventNoReply, 0);
     }
 }
 
@@ -175,7 +175,7 @@ void LNetLink::ReadSocket()
         if (!transport_->IsOpen())
             continue;
         const Bytes chunk(read.begin(), read.end());
-        upstream_.AddTrafficLine(TrafficLine("NET R ", chunk));
+        AddTrafficLine(TrafficLine("NET R ", chunk));
         transport_->Receive(chunk);
     }
 }
@@ -194,7 +194,7 @@ void LNetLink::TakeHandedOver()
         }
         lastFrame_ = item.frame;
         Put(item.frame);
-        upstream_.AddTrafficLine(TrafficLine("NET W ", item.frame));
+        AddTrafficLine(TrafficLine("NET W ", item.frame));
     }
 }
 
@@ -205,7 +205,7 @@ void LNetLink::RewriteLast(std::size_t straySize)
     if (straySize > ShortStrayMax || lastFrame_.empty() || !transport_->IsOpen())
         return;
     Put(lastFrame_);
-    upstream_.AddTrafficLine(TrafficLine("NET RW ", lastFrame_));
+    AddTrafficLine(TrafficLine("NET RW ", lastFrame_));
 }
 
 void LNetLink::Put(const Bytes& frame)
@@ -246,16 +246,6 @@ void LNetLink::WriteToLink(std::span<const std::uint8_t> bytes)
     QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection);
 }
 
-void LNetLink::HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver)
-{
-    upstream_.HandOverFrame(std::move(frame), elapsedMs, std::move(handOver));
-}
-
-void LNetLink::PostLinkEvent(int code, int arg)
-{
-    upstream_.PostLinkEvent(code, arg);
-}
-
 void LNetLink::OnStrayChunk(std::size_t size)
 {
     {
@@ -263,19 +253,4 @@ void LNetLink::OnStrayChunk(std::size_t size)
         inbox_.push_back({{}, size});
     }
     QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection);
-}
-
-void LNetLink::AddTrafficLine(std::string line)
-{
-    upstream_.AddTrafficLine(std::move(line));
-}
-
-void LNetLink::RestartKeepAliveTimer(int intervalMs)
-{
-    upstream_.RestartKeepAliveTimer(intervalMs);
-}
-
-void LNetLink::StopKeepAliveTimer()
-{
-    upstream_.StopKeepAliveTimer();
 }

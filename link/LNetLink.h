@@ -2,7 +2,7 @@
 
 #include "LClock.h"
 #include "LLink.h"
-#include "LLinkOwner.h"
+#include "LLinkRelay.h"
 
 #include <QObject>
 
@@ -31,7 +31,7 @@ class QTcpSocket;
 // The worker hands its writes and stray reads over through a locked inbox
 // and a queued call by name that carries nothing, so no object made on the
 // worker is read on the window thread behind Qt's back.
-class LNetLink final : public QObject, public LLink, private LLinkOwner {
+class LNetLink final : public QObject, public LLink, private LLinkRelay {
     Q_OBJECT
 public:
     // Socket progress, for the scan dialog: "Network Connecting", then
@@ -78,14 +78,10 @@ public:
     const Bytes& LastFrame() const { return lastFrame_; }
 
 private:
-    // Towards the transport.
+    // Towards the transport: writes and stray reads are handed to the window
+    // thread; the rest goes on to the owner as it is.
     void WriteToLink(std::span<const std::uint8_t> bytes) override;
-    void HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver) override;
-    void PostLinkEvent(int code, int arg) override;
     void OnStrayChunk(std::size_t size) override;
-    void AddTrafficLine(std::string line) override;
-    void RestartKeepAliveTimer(int intervalMs) override;
-    void StopKeepAliveTimer() override;
 
     // A fresh transport with the settings of the one it replaces.
     void ReplaceTransport();
@@ -102,7 +98,6 @@ private:
     void Put(const Bytes& frame);
     void Progress(const std::string& text) const;
 
-    LLinkOwner& upstream_;
     std::shared_ptr<LClock> clock_;
     std::string address_;
     std::uint16_t port_;

@@ -155,7 +155,10 @@ void LNetProc::FrameDone(const Bytes& frame)
     {
         std::lock_guard lock(queueMutex_);
         elapsed = ElapsedMs(sendStart_, Clock().Now());
-        answers = queue_.Busy();
+        // Only a frame that is on the wire can be answered. A second frame
+        // of one chunk (a duplicate reply) comes while the frame the first
+        // released still waits for the worker to write it.
+        answers = queue_.Busy() && LastWritten();
     }
     if (!HandOver(frame, elapsed))
         return;  // closing: nothing more goes out

@@ -18,7 +18,7 @@ constexpr std::size_t FrameOverhead = 8;
 
 LUsbLink::LUsbLink(LLinkOwner& owner, int deviceId, std::unique_ptr<LHidDevice> device,
                    std::shared_ptr<LClock> clock)
-    : owner_(owner), device_(std::move(device)), proc_(*this, deviceId, std::move(clock))
+    : LLinkRelay(owner), device_(std::move(device)), proc_(*this, deviceId, std::move(clock))
 {
 }
 
@@ -123,18 +123,18 @@ void LUsbLink::WriteToLink(std::span<const std::uint8_t> bytes)
 {
     const std::size_t length = outputLength_.load();
     if (length < 1 || bytes.size() > length - 1) {
-        owner_.AddTrafficLine(TrafficLine(std::string(WritePrefix) + "not written, longer than the " +
-                                              std::to_string(length) + "-byte report: ",
-                                          bytes));
+        AddTrafficLine(TrafficLine(
+            std::string(WritePrefix) + "not written, longer than the " + std::to_string(length) + "-byte report: ",
+            bytes));
         return;
     }
     std::vector<std::uint8_t> report(length, 0);
     report[0] = ReportId;
     std::copy(bytes.begin(), bytes.end(), report.begin() + 1);
     // Logged before the write, so that it comes ahead of the reply's line.
-    owner_.AddTrafficLine(TrafficLine(WritePrefix, bytes));
+    AddTrafficLine(TrafficLine(WritePrefix, bytes));
     if (!device_->Write(report))
-        owner_.AddTrafficLine(std::string(WritePrefix) + "write failed: " + device_->LastError());
+        AddTrafficLine(std::string(WritePrefix) + "write failed: " + device_->LastError());
 }
 
 void LUsbLink::ReadLoop()
@@ -145,8 +145,8 @@ void LUsbLink::ReadLoop()
         if (n < 0) {
             if (stopReading_.load())
                 return;
-            owner_.AddTrafficLine(std::string(ReadPrefix) + "read error: " + device_->LastError());
-            owner_.PostLinkEvent(EventReadError, 0);
+            AddTrafficLine(std::string(ReadPrefix) + "read error: " + device_->LastError());
+            PostLinkEvent(EventReadError, 0);
             return;
         }
         if (n > 0)
@@ -157,35 +157,10 @@ void LUsbLink::ReadLoop()
 void LUsbLink::OnInputReport(std::span<const std::uint8_t> report)
 {
     if (report.size() <= LengthByte || report.size() < report[LengthByte] + FrameOverhead) {
-        owner_.AddTrafficLine(TrafficLine(std::string(ReadPrefix) + "dropped, shorter than its frame: ", report));
+        AddTrafficLine(TrafficLine(std::string(ReadPrefix) + "dropped, shorter than its frame: ", report));
         return;
     }
     const auto frame = report.first(report[LengthByte] + FrameOverhead);
-    owner_.AddTrafficLine(TrafficLine(ReadPrefix, frame));
+    AddTrafficLine(TrafficLine(ReadPrefix, frame));
     proc_.Receive(frame);
-}
-
-void LUsbLink::HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver)
-{
-    owner_.HandOverFrame(std::move(frame), elapsedMs, std::move(handOver));
-}
-
-void LUsbLink::PostLinkEvent(int code, int arg)
-{
-    owner_.PostLinkEvent(code, arg);
-}
-
-void LUsbLink::AddTrafficLine(std::string line)
-{
-    owner_.AddTrafficLine(std::move(line));
-}
-
-void LUsbLink::RestartKeepAliveTimer(int intervalMs)
-{
-    owner_.RestartKeepAliveTimer(intervalMs);
-}
-
-void LUsbLink::StopKeepAliveTimer()
-{
-    owner_.StopKeepAliveTimer();
 }

@@ -2,7 +2,7 @@
 
 #include "LHidDevice.h"
 #include "LLink.h"
-#include "LLinkOwner.h"
+#include "LLinkRelay.h"
 #include "LUsbProc.h"
 
 #include <atomic>
@@ -30,7 +30,7 @@
 // Threads: the LLink methods run on the window thread. The transport's
 // worker writes reports; the read thread reads them and adds the "USB R"
 // lines, so the owner's AddTrafficLine is also called from it.
-class LUsbLink final : public LLink, private LLinkOwner {
+class LUsbLink final : public LLink, private LLinkRelay {
 public:
     static constexpr std::uint16_t VendorId = 0x0168;
     static constexpr std::uint16_t ProductId = 0x0821;
@@ -71,19 +71,13 @@ public:
     const LUsbProc& Transport() const { return proc_; }
 
 private:
-    // LLinkOwner, for the transport.
+    // For the transport; the rest goes on to the owner as it is.
     void WriteToLink(std::span<const std::uint8_t> bytes) override;
-    void HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver) override;
-    void PostLinkEvent(int code, int arg) override;
-    void AddTrafficLine(std::string line) override;
-    void RestartKeepAliveTimer(int intervalMs) override;
-    void StopKeepAliveTimer() override;
 
     void ReadLoop();
     void OnInputReport(std::span<const std::uint8_t> report);
     void StopReading();
 
-    LLinkOwner& owner_;
     std::unique_ptr<LHidDevice> device_;
     // After device_: the worker writes to the device until it has ended.
     LUsbProc proc_;

@@ -8,3 +8,7 @@ add_library(zan_links STATIC
 )
 target_include_directories(zan_links PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zan_links PUBLIC zan_transport Qt6::Core Qt6::Network)
+
+# What each link object passes on from its transport to the window. No Qt:
+# the USB and serial links in zan_transport use it too.
+target_sources(zan_transport PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LLinkRelay.cpp)

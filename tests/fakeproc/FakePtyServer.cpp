@@ -1,7 +1,7 @@
 #include "FakePtyServer.h"
 
-#include "FakeLink.h"
 #include "FakeProcessor.h"
+#include "FdLink.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -21,51 +20,15 @@ namespace fakeproc {
 
 namespace {
 
-constexpr int kPollMs = 20;  // how quickly a blocked write or a pause notices Stop()
-
-class PtyLink final : public FakeLink {
+class PtyLink final : public FdLink {
 public:
-    PtyLink(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop) {}
-
-    void Write(std::span<const std::uint8_t> bytes) override
-    {
-        while (!bytes.empty() && !closed_) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n > 0) {
-                bytes = bytes.subspan(static_cast<std::size_t>(n));
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-                // The editor is not reading: wait for room, but not past Stop().
-                if (stop_)
-                    return;
-                pollfd p{fd_, POLLOUT, 0};
-                ::poll(&p, 1, kPollMs);
-            } else {
-                return;
-            }
-        }
-    }
-
-    void Close() override { closed_ = true; }
-
-    bool Pause(std::chrono::milliseconds delay) override
-    {
-        const auto until = std::chrono::steady_clock::now() + delay;
-        while (!stop_) {
-            const auto left = until - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero())
-                return true;
-            std::this_thread::sleep_for(
-                std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPollMs)));
-        }
-        return false;
-    }
-
-    bool Closed() const { return closed_; }
+    using FdLink::FdLink;
 
 private:
-    int fd_;
-    const std::atomic<bool>& stop_;
-    bool closed_ = false;
+    ssize_t WriteSome(int fd, std::span<const std::uint8_t> bytes) override
+    {
+        return ::write(fd, bytes.data(), bytes.size());
+    }
 };
 
 std::runtime_error SystemError(const std::string& what)

@@ -1,7 +1,7 @@
 #include "FakeTcpServer.h"
 
-#include "FakeLink.h"
 #include "FakeProcessor.h"
+#include "FdLink.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -12,56 +12,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 
 namespace fakeproc {
 
 namespace {
 
-constexpr int kPollMs = 20;  // how quickly the thread notices Stop()
+constexpr int kPollMs = FdLink::PollMs;  // how quickly the thread notices Stop()
 
-class TcpLink final : public FakeLink {
+class TcpLink final : public FdLink {
 public:
-    TcpLink(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop) {}
-
-    void Write(std::span<const std::uint8_t> bytes) override
-    {
-        while (!bytes.empty() && !closed_) {
-            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                bytes = bytes.subspan(static_cast<std::size_t>(n));
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-                if (stop_)
-                    closed_ = true;
-                pollfd p{fd_, POLLOUT, 0};
-                ::poll(&p, 1, kPollMs);
-            } else {
-                closed_ = true;
-            }
-        }
-    }
-
-    void Close() override { closed_ = true; }
-
-    bool Pause(std::chrono::milliseconds delay) override
-    {
-        const auto until = std::chrono::steady_clock::now() + delay;
-        while (!stop_) {
-            const auto left = until - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero())
-                return true;
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPollMs)));
-        }
-        return false;
-    }
-
-    bool Closed() const { return closed_; }
+    using FdLink::FdLink;
 
 private:
-    int fd_;
-    const std::atomic<bool>& stop_;
-    bool closed_ = false;
+    ssize_t WriteSome(int fd, std::span<const std::uint8_t> bytes) override
+    {
+        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
 };
 
 }  // namespace

@@ -25,7 +25,10 @@ inline Bytes Zeros(std::size_t n) { return Bytes(n, 0x00); }
 inline Bytes RawCommand(std::uint8_t id, std::uint8_t code, const Bytes& payload)
 {
     Bytes out{0x10, 0x02, 0x00, id, static_cast<std::uint8_t>(payload.size() + 1), code};
-    out.insert(out.end(), payload.begin(), payload.end());
+    // Byte by byte: GCC 12 warns falsely about a range insert into a vector
+    // whose size it knows.
+    for (std::uint8_t b : payload)
+        out.push_back(b);
     out.push_back(0x10);
     out.push_back(0x03);
     std::uint8_t x = 0;

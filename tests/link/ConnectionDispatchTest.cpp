@@ -84,29 +84,6 @@ TEST_F(ConnectionTest, AcknowledgedRereadsAcceptTheirFirstReply)
 
 TEST_F(ConnectionTest, UnrequestedRepliesChangeNothing)
 {
-    struct Row {
-        const char* what;
-        std::uint8_t code;
-        Bytes payload;
-    };
-    Bytes block0(51, 0x5A);
-    block0[0] = 0;
-    Bytes block21(51, 0x5A);
-    block21[0] = 21;
-    const Row rows[] = {
-        {"system block", 0x19, Bytes(18, 0x5A)},
-        {"preset block", 0x28, block0},
-        {"download block", 0x25, B({0})},
-        {"parameter block 0", 0x24, block0},
-        {"parameter block 21", 0x24, block21},
-        {"preset name", 0x29, NameReply(0, "Intruder")},
-        {"current preset", 0x14, B({9})},
-        {"preset flags", 0x22, Bytes(30, 0xFF)},
-        {"lock state", 0x2C, B({0, 0, 0, 0, 0, 1})},
-        {"identity", 0x13, Text("ZAN V010")},
-        {"hello", 0x10, {}},
-        {"unknown code", 0x7E, B({1, 2, 3})},
-    };
     owner.connected = true;
     owner.online = true;
     procedure.SetCurrentPreset(3);
@@ -115,7 +92,7 @@ TEST_F(ConnectionTest, UnrequestedRepliesChangeNothing)
     const auto systemBlock = model.SystemBlock();
     const Bytes system(systemBlock.begin(), systemBlock.end());
     Forget();
-    for (const Row& row : rows) {
+    for (const NamedReply& row : UnrequestedReplies()) {
         SCOPED_TRACE(row.what);
         Reply(row.code, row.payload);
         EXPECT_TRUE(TakeCalls().empty());  // nothing sent, shown or asked
@@ -232,18 +209,8 @@ TEST_F(ConnectionTest, ReplyFromAnotherDeviceOnlyTellsTheOwner)
 
 TEST_F(ConnectionTest, MalformedFramesAreDropped)
 {
-    const Bytes hello = fakeproc::EncodeReply(1, 0x10, {});
-    Bytes noEnd = hello;
-    noEnd[noEnd.size() - 2] = 0x04;
-    Bytes zeroLength = hello;
-    zeroLength[4] = 0;
-    Bytes longLength = hello;
-    longLength[4] = 40;
-    const Bytes frames[] = {
-        {}, B({0x10, 0x02, 0x01}), Bytes(hello.begin(), hello.end() - 1), noEnd, zeroLength, longLength,
-    };
     owner.connecting = true;
-    for (const Bytes& frame : frames) {
+    for (const Bytes& frame : MalformedReplies()) {
         SCOPED_TRACE(testing::PrintToString(frame));
         procedure.OnFrame(frame);
         EXPECT_TRUE(TakeCalls().empty());

@@ -8,34 +8,17 @@
 #include "ParameterImage.h"
 #include "RecordingConnectionOwner.h"
 #include "RecordingHost.h"
+#include "ReplyFrames.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-using Sent = RecordingConnectionOwner::Sent;
 using Ack = LConnection::AckState;
 using Awaited = LConnection::Awaited;
 using Calls = std::vector<std::string>;
-
-inline Bytes B(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values)
-        out.push_back(static_cast<std::uint8_t>(v));
-    return out;
-}
-
-inline Bytes Text(const char* text)
-{
-    Bytes out;
-    for (const char* p = text; *p; ++p)
-        out.push_back(static_cast<std::uint8_t>(*p));
-    return out;
-}
 
 class ConnectionTest : public ::testing::Test {
 protected:
@@ -76,35 +59,6 @@ protected:
     Sent Cmd(int code, const Bytes& payload = {}, bool noCoalesce = true) const
     {
         return {owner.deviceId, static_cast<std::uint8_t>(code), payload, noCoalesce};
-    }
-
-    // A preset name reply: slot, then 14 name bytes.
-    static Bytes NameReply(int slot, const char* name)
-    {
-        Bytes out{static_cast<std::uint8_t>(slot)};
-        Bytes text = Text(name);
-        text.resize(Layout::PresetNameSize, ' ');
-        out.insert(out.end(), text.begin(), text.end());
-        return out;
-    }
-
-    // Parameter block t of the given image: block number, then its 50 bytes.
-    static Bytes BlockReply(const ImageBytes& image, int t)
-    {
-        Bytes out{static_cast<std::uint8_t>(t)};
-        for (std::size_t i = 0; i < Layout::BlockSize; ++i) {
-            const std::size_t at = Layout::BlockSize * static_cast<std::size_t>(t) + i;
-            out.push_back(at < image.size() ? image[at] : 0);
-        }
-        return out;
-    }
-
-    // A level reply of silence, with the given limiter bits.
-    static Bytes LevelReply(std::uint8_t limiters = 0)
-    {
-        Bytes out(LLevelReading::ReplySize, 0);
-        out.back() = limiters;
-        return out;
     }
 
     // Runs the chain from the hello reply to the lock-state request.

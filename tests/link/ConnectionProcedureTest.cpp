@@ -82,25 +82,8 @@ TEST_F(ConnectionTest, ProcedureRunsFromHelloToTheLevelPoll)
 
 TEST_F(ConnectionTest, IdentityDecidesWhoIsTalkedTo)
 {
-    enum Verdict { Accepted, WrongVersion, WrongProduct };
-    struct Row {
-        const char* identity;
-        Verdict verdict;
-    };
-    const Row rows[] = {
-        {"ZAN V010", Accepted},
-        {"ZAN V010 build 7 rev B", Accepted},
-        {"ZAN V020", WrongVersion},
-        {"ZAN V01", WrongVersion},
-        {"ZAN", WrongVersion},
-        {"XY", WrongProduct},
-        {"ZA", WrongProduct},
-        {"", WrongProduct},
-        {"zan V010", WrongProduct},
-        {"XYZ V010", WrongProduct},
-    };
     owner.deviceId = 7;
-    for (const Row& row : rows) {
+    for (const IdentityCase& row : IdentityCases()) {
         SCOPED_TRACE(row.identity);
         procedure.Reset();
         owner.connecting = true;
@@ -110,7 +93,7 @@ TEST_F(ConnectionTest, IdentityDecidesWhoIsTalkedTo)
         Forget();
         Reply(0x13, Text(row.identity));
         const std::vector<Sent> out = Take();
-        if (row.verdict == Accepted) {
+        if (row.verdict == IdentityCase::Accepted) {
             EXPECT_EQ(out, std::vector<Sent>{Cmd(0x2C)});
             EXPECT_EQ(TakeCalls(),
                       (Calls{"processor answered", "identity accepted", "reply timeout 1000", "send 0x2C"}));
@@ -120,9 +103,9 @@ TEST_F(ConnectionTest, IdentityDecidesWhoIsTalkedTo)
         }
         // Another product hears the goodbye on the broadcast ID, our own
         // product in another version on its own ID.
-        const std::uint8_t target = row.verdict == WrongProduct ? 255 : 7;
+        const std::uint8_t target = row.verdict == IdentityCase::WrongProduct ? 255 : 7;
         EXPECT_EQ(out, (std::vector<Sent>{Sent{target, 0x11, {}, true}}));
-        const std::string message = row.verdict == WrongProduct ? "SID_INFO_ERROR_UNIT" : "SID_INFO_ERROR_VERSION";
+        const std::string message = row.verdict == IdentityCase::WrongProduct ? "SID_INFO_ERROR_UNIT" : "SID_INFO_ERROR_VERSION";
         EXPECT_EQ(TakeCalls(),
                   (Calls{"processor answered", "send 0x11", "keep-alive suspended 1", "identity refused " + message}));
         EXPECT_FALSE(owner.connected);

@@ -4,9 +4,9 @@
 #include "LCmd.h"
 #include "LConnectionOwner.h"
 #include "LLevelReading.h"
+#include "ReplyFrames.h"
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +16,6 @@
 // line of text; commands are also kept whole.
 class RecordingConnectionOwner : public LConnectionOwner {
 public:
-    struct Sent {
-        std::uint8_t id = 0;
-        std::uint8_t code = 0;
-        Bytes payload;
-        bool noCoalesce = false;
-        friend bool operator==(const Sent&, const Sent&) = default;
-    };
-
     std::uint8_t deviceId = 1;
     bool connecting = false;
     bool connected = false;
@@ -110,11 +102,3 @@ private:
     void Call(const char* what) { calls.emplace_back(what); }
     void Call(const char* what, int value) { calls.push_back(std::string(what) + " " + std::to_string(value)); }
 };
-
-inline void PrintTo(const RecordingConnectionOwner::Sent& s, std::ostream* os)
-{
-    *os << "{id " << int(s.id) << ", code " << RecordingConnectionOwner::Hex(s.code) << ", [";
-    for (std::uint8_t b : s.payload)
-        *os << ' ' << int(b);
-    *os << " ], noCoalesce " << s.noCoalesce << '}';
-}

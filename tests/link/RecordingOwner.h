@@ -11,11 +11,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
-// Stands in for the main window: records what a transport does to it. By
-// default a frame is handled at once on the worker (onFrame, then Done); a
-// test may hold hand-overs, or make writes block, to get a worker stuck.
+// Stands in for the main window: records what a transport or a link does to
+// it, with the clock's time of each write, event, timer call and traffic
+// line. By default a frame is handled at once on the worker (onFrame, then
+// Done); a test may hold hand-overs, or make writes block, to get a worker
+// stuck.
 class RecordingOwner : public LLinkOwner {
 public:
     struct Write {
@@ -37,6 +41,10 @@ public:
         int intervalMs;
         std::int64_t atMs;
         friend bool operator==(const TimerCall&, const TimerCall&) = default;
+    };
+    struct Line {
+        std::string text;
+        std::int64_t atMs;
     };
 
     explicit RecordingOwner(const LClock& clock) : clock_(clock) {}
@@ -89,6 +97,13 @@ public:
         return strays_;
     }
 
+    void AddTrafficLine(std::string line) override
+    {
+        std::lock_guard lock(mutex_);
+        lines_.push_back({std::move(line), NowMs()});
+        changed_.notify_all();
+    }
+
     void RestartKeepAliveTimer(int intervalMs) override
     {
         std::lock_guard lock(mutex_);
@@ -129,6 +144,7 @@ public:
     bool WaitWrites(std::size_t n) { return WaitFor([&] { return writes_.size() >= n; }); }
     bool WaitFrames(std::size_t n) { return WaitFor([&] { return frames_.size() >= n; }); }
     bool WaitEvents(std::size_t n) { return WaitFor([&] { return events_.size() >= n; }); }
+    bool WaitLines(std::size_t n) { return WaitFor([&] { return lines_.size() >= n; }); }
 
     std::vector<Write> Writes() const
     {
@@ -174,9 +190,34 @@ public:
         std::lock_guard lock(mutex_);
         return timer_;
     }
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        for (const Line& l : lines_)
+            out.push_back(l.text);
+        return out;
+    }
+    // Times of the lines that start with prefix ("COM W ": the writes).
+    std::vector<std::int64_t> LineTimes(std::string_view prefix) const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::int64_t> out;
+        for (const Line& l : lines_)
+            if (l.text.starts_with(prefix))
+                out.push_back(l.atMs);
+        return out;
+    }
+    std::size_t CountLine(std::string_view line) const
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t n = 0;
+        for (const Line& l : lines_)
+            n += l.text == line ? 1 : 0;
+        return n;
+    }
 
 private:
-    std::vector<std::size_t> strays_;
     std::int64_t NowMs() const
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now().time_since_epoch()).count();
@@ -196,6 +237,8 @@ private:
     std::vector<Frame> frames_;
     std::vector<Event> events_;
     std::vector<TimerCall> timer_;
+    std::vector<Line> lines_;
+    std::vector<std::size_t> strays_;
     std::vector<std::shared_ptr<LHandOver>> held_;
     int holdFrames_ = 0;
     bool blockWrites_ = false;

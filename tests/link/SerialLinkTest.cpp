@@ -24,7 +24,6 @@ using fakeproc::EncodeReply;
 using fakeproc::Faults;
 using Event = RecordingOwner::Event;
 
-const Bytes kIdentity{0x10, 0x02, 0x00, 0x01, 0x01, 0x13, 0x10, 0x03, 0x12};
 const std::string kIdentityText = "ZAN V010 FAKE";
 
 Bytes Reply(std::uint8_t c, std::string_view payload = {})
@@ -38,7 +37,7 @@ TEST(SerialLink, HelloAndIdentityExchangeOnTheWire)
     SerialBench bench;
     bench.owner.onFrame = [&](const Bytes& frame) {
         if (frame.size() > 5 && frame[5] == code::Hello)
-            bench.link.Send(kIdentity, true);  // as the window does from its handler
+            bench.link.Send(wire::Identity, true);  // as the window does from its handler
     };
     std::string error;
     ASSERT_TRUE(bench.link.Open(error)) << error;
@@ -46,7 +45,7 @@ TEST(SerialLink, HelloAndIdentityExchangeOnTheWire)
     ASSERT_TRUE(bench.owner.WaitFrames(2));
     ASSERT_TRUE(bench.owner.WaitLines(4));
 
-    EXPECT_EQ(bench.WireFrames(2), (std::vector<Bytes>{wire::Hello, kIdentity}));
+    EXPECT_EQ(bench.WireFrames(2), (std::vector<Bytes>{wire::Hello, wire::Identity}));
     EXPECT_EQ(bench.fake.Rejected(), 0u);
     const Bytes helloReply = Reply(code::Hello);
     const Bytes identityReply = Reply(code::Identity, kIdentityText);
@@ -54,9 +53,9 @@ TEST(SerialLink, HelloAndIdentityExchangeOnTheWire)
     EXPECT_EQ(bench.owner.Frames()[0].elapsedMs, 0u);
     EXPECT_EQ(bench.owner.Lines(), (std::vector<std::string>{
                                        "COM W 10 02 00 01 01 10 10 03 11 ",
-                                       Line("COM R ", helloReply),
-                                       Line("COM W ", kIdentity),
-                                       Line("COM R ", identityReply),
+                                       TrafficText("COM R ", helloReply),
+                                       TrafficText("COM W ", wire::Identity),
+                                       TrafficText("COM R ", identityReply),
                                    }));
     EXPECT_TRUE(bench.owner.WriteTimes().empty()) << "the link writes to its port, not through the window";
     bench.link.Close();
@@ -91,10 +90,10 @@ TEST(SerialLink, RepliesAreAssembledWhateverTheWritesAndGarbage)
         std::string error;
         ASSERT_TRUE(bench.link.Open(error)) << error;
         bench.link.Send(wire::Hello, true);
-        bench.link.Send(kIdentity, true);
+        bench.link.Send(wire::Identity, true);
         bench.link.Send(levels, true);
         ASSERT_TRUE(bench.owner.WaitFrames(3));
-        EXPECT_EQ(bench.WireFrames(3), (std::vector<Bytes>{wire::Hello, kIdentity, levels}));
+        EXPECT_EQ(bench.WireFrames(3), (std::vector<Bytes>{wire::Hello, wire::Identity, levels}));
         EXPECT_EQ(bench.fake.Rejected(), 0u);
 
         const auto frames = bench.owner.FrameBytes();
@@ -145,7 +144,7 @@ TEST(SerialLink, UnansweredFrameIsWrittenAgainThenReported)
             ASSERT_TRUE(bench.clock->Reach(t)) << "at " << t;
         ASSERT_TRUE(bench.owner.WaitEvents(1));
         ASSERT_TRUE(bench.clock->WaitForWaiter(c.event.atMs + step));
-        EXPECT_EQ(bench.owner.TimesOf("COM W "), c.writeTimes);
+        EXPECT_EQ(bench.owner.LineTimes("COM W "), c.writeTimes);
         EXPECT_EQ(bench.owner.Events(), (std::vector<Event>{c.event}));
         EXPECT_EQ(bench.WireFrames(c.writeTimes.size()), std::vector<Bytes>(c.writeTimes.size(), wire::Hello));
         bench.link.Close();
@@ -168,7 +167,7 @@ TEST(SerialLink, TimeOutWritesTheEditorsLastFrameNotTheReply)
     ASSERT_TRUE(bench.clock->WaitForWaiter(2000));
     bench.link.Close();
     EXPECT_EQ(bench.WireFrames(2), (std::vector<Bytes>{wire::Hello, wire::Hello}));
-    EXPECT_EQ(bench.owner.TimesOf("COM W "), (std::vector<std::int64_t>{0, 1000}));
+    EXPECT_EQ(bench.owner.LineTimes("COM W "), (std::vector<std::int64_t>{0, 1000}));
     EXPECT_EQ(bench.owner.FrameBytes(), (std::vector<Bytes>{Reply(code::Hello), Reply(code::Hello)}));
 }
 
@@ -208,7 +207,7 @@ TEST(SerialLink, RequestedRewriteIsOneExtraWriteWithoutARetry)
         ASSERT_TRUE(bench.owner.WaitEvents(1));
         ASSERT_TRUE(bench.clock->WaitForWaiter(c.eventAtMs + 1000));
         EXPECT_EQ(bench.link.RewriteRequests(), 0);
-        EXPECT_EQ(bench.owner.TimesOf("COM W "), c.writeTimes);
+        EXPECT_EQ(bench.owner.LineTimes("COM W "), c.writeTimes);
         EXPECT_EQ(bench.owner.Events(), (std::vector<Event>{{0, 1, c.eventAtMs}}));
         EXPECT_EQ(bench.WireFrames(c.writeTimes.size()), std::vector<Bytes>(c.writeTimes.size(), wire::Hello));
         bench.link.Close();
@@ -284,7 +283,7 @@ TEST(SerialLink, CloseWithAHandOverPendingDoesNotWaitForTheWindow)
     EXPECT_EQ(bench.clock->NowMs(), 0);
 
     ASSERT_TRUE(bench.link.Open(error)) << error;
-    bench.link.Send(kIdentity, true);
+    bench.link.Send(wire::Identity, true);
     ASSERT_TRUE(bench.owner.WaitFrames(2));
     EXPECT_EQ(bench.owner.FrameBytes().back(), Reply(code::Identity, kIdentityText));
     bench.link.Close();
@@ -303,7 +302,7 @@ TEST(SerialLink, SendLastIsWrittenBeforeThePortCloses)
     ASSERT_TRUE(bench.link.Open(error)) << error;
     bench.link.Send(wire::Hello, true);
     ASSERT_TRUE(bench.owner.WaitLines(1));
-    bench.link.Send(kIdentity, true);  // waits behind the unanswered hello
+    bench.link.Send(wire::Identity, true);  // waits behind the unanswered hello
     bench.link.SendLast(wire::Goodbye);
     bench.link.Close();
     EXPECT_EQ(bench.WireFrames(2), (std::vector<Bytes>{wire::Hello, wire::Goodbye}));

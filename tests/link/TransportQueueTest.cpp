@@ -1,6 +1,10 @@
-#include <atomic>
 #include "TransportFixture.h"
+#include "LCommProc.h"
+#include "LUsbProc.h"
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,50 @@ TEST(TransportQueue, AStrayFrameDoesNotReleaseTheQueue)
     link.net.Send(GainCh2, false);
     EXPECT_EQ(link.net.QueuedCount(), 1u);
     link.net.Close();
+}
+
+// A reply written twice lands in one chunk: its first copy answers the
+// outstanding command and hands the next one over to be written; the second
+// copy comes before that one is on the wire, so it answers nothing. The
+// network, USB and serial transports share the queue, so each is run.
+TEST(TransportQueue, ADuplicateReplyInOneChunkLosesNoCommand)
+{
+    using namespace wire;
+    using Make = std::function<std::unique_ptr<LNetProc>(LLinkOwner&, std::shared_ptr<LClock>)>;
+    const struct {
+        const char* kind;
+        Make make;
+    } kinds[] = {
+        {"network", [](LLinkOwner& o, std::shared_ptr<LClock> c) { return std::make_unique<LNetProc>(o, 1, c); }},
+        {"USB", [](LLinkOwner& o, std::shared_ptr<LClock> c) { return std::make_unique<LUsbProc>(o, 1, c); }},
+        {"serial", [](LLinkOwner& o, std::shared_ptr<LClock> c) { return std::make_unique<LCommProc>(o, 1, c); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        auto clock = std::make_shared<FakeClock>();
+        RecordingOwner owner(*clock);
+        const std::unique_ptr<LNetProc> net = kind.make(owner, clock);
+        ASSERT_TRUE(net->Open());
+        net->Send(Hello, true);
+        ASSERT_TRUE(owner.WaitWrites(1));
+        net->Send(GainCh0, true);
+        net->Send(Code3D, true);
+
+        net->Receive(Cat({Ack, Ack}));
+        ASSERT_TRUE(owner.WaitFrames(2));
+        ASSERT_TRUE(owner.WaitWrites(2));
+        EXPECT_EQ(net->QueuedCount(), 1u);  // the 0x3D still waits for the gain's answer
+        net->Receive(Ack);
+        ASSERT_TRUE(owner.WaitFrames(3));
+        ASSERT_TRUE(owner.WaitWrites(3));
+        net->Receive(Ack);
+        ASSERT_TRUE(owner.WaitFrames(4));
+        ASSERT_TRUE(EventuallyIdle(*net));
+        net->Close();
+
+        EXPECT_EQ(owner.WrittenBytes(), (std::vector<Bytes>{Hello, GainCh0, Code3D}));
+        EXPECT_EQ(clock->NowMs(), 0);  // no time-out re-wrote anything
+    }
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace usbwire;
+using namespace wire;
+using usbwire::Report;
 namespace code = fakeproc::code;
 using Event = RecordingOwner::Event;
 
@@ -47,11 +48,11 @@ TEST(UsbLink, HelloAndIdentityTravelAsPaddedReports)
     EXPECT_EQ(rig.processor.Received(), (std::vector<Bytes>{Hello, Identity}));
     EXPECT_EQ(rig.device.WrittenReports(), (std::vector<Bytes>{Report(Hello, 65), Report(Identity, 65)}));
     EXPECT_EQ(rig.owner.FrameBytes(), (std::vector<Bytes>{helloReply, identityReply}));
-    EXPECT_EQ(rig.owner.LineTexts(), (std::vector<std::string>{
+    EXPECT_EQ(rig.owner.Lines(), (std::vector<std::string>{
                                          "USB W 00  10 02 00 01 01 10 10 03 11 ",
                                          "USB R 00  10 02 01 00 01 10 10 03 11 ",
                                          "USB W 00  10 02 00 01 01 13 10 03 12 ",
-                                         "USB R 00  " + Hex(identityReply),
+                                         TrafficText("USB R 00  ", identityReply),
                                      }));
     EXPECT_TRUE(rig.owner.Events().empty());
     EXPECT_FALSE(rig.device.IsOpen());
@@ -91,13 +92,14 @@ TEST(UsbLink, FrameFillsTheOutputReportOrIsNotWritten)
         rig.link.Close();
         if (c.fits) {
             EXPECT_EQ(rig.device.WrittenReports(), (std::vector<Bytes>{Report(c.frame, c.outputLength)}));
-            EXPECT_EQ(rig.owner.LineTexts(), (std::vector<std::string>{"USB W 00  " + Hex(c.frame)}));
+            EXPECT_EQ(rig.owner.Lines(), (std::vector<std::string>{TrafficText("USB W 00  ", c.frame)}));
             EXPECT_EQ(rig.processor.Received(), (std::vector<Bytes>{c.frame}));
         } else {
             EXPECT_TRUE(rig.device.WrittenReports().empty());
-            EXPECT_EQ(rig.owner.LineTexts(),
-                      (std::vector<std::string>{"USB W 00  not written, longer than the " +
-                                                std::to_string(c.outputLength) + "-byte report: " + Hex(c.frame)}));
+            EXPECT_EQ(rig.owner.Lines(),
+                      (std::vector<std::string>{TrafficText("USB W 00  not written, longer than the " +
+                                                                std::to_string(c.outputLength) + "-byte report: ",
+                                                            c.frame)}));
         }
     }
 }
@@ -147,7 +149,7 @@ TEST(UsbLink, ReportShorterThanItsFrameIsDroppedWhole)
         rig.link.Close();
         EXPECT_EQ(rig.owner.FrameBytes(), c.frames);
         std::size_t dropped = 0;
-        for (const std::string& line : rig.owner.LineTexts())
+        for (const std::string& line : rig.owner.Lines())
             dropped += line.starts_with("USB R 00  dropped, shorter than its frame: ");
         EXPECT_EQ(dropped, c.dropped);
     }
@@ -166,12 +168,36 @@ TEST(UsbLink, ReplySplitOverShortReportsIsNoFrame)
     rig.link.Close();
     EXPECT_EQ(rig.device.ReportsRead(), 2u);
     EXPECT_TRUE(rig.owner.FrameBytes().empty());
-    const std::vector<std::string> lines = rig.owner.LineTexts();
+    const std::vector<std::string> lines = rig.owner.Lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], "USB R 00  dropped, shorter than its frame: 10 02 01 00 01 10 10 03 ");
     // The tail, 11 00 00 ..., measures 8 bytes and reaches the assembler,
     // which has no use for it.
     EXPECT_EQ(lines[2], "USB R 00  11 00 00 00 00 00 00 00 ");
+}
+
+// A processor that answers every command twice. The hello's second answer
+// comes while the command its first answer released still waits to be
+// written, so it answers nothing: every queued command reaches the device
+// once, in order.
+TEST(UsbLink, DuplicateRepliesLoseNoQueuedCommand)
+{
+    UsbRig rig;
+    fakeproc::Faults twice;
+    twice.duplicateReplies = true;
+    rig.processor.SetFaults(twice);
+    rig.owner.HoldFrames(1);
+    ASSERT_TRUE(rig.Open());
+    rig.link.Send(Hello, true);
+    rig.link.Send(Identity, true);
+    rig.link.Send(Levels, true);
+    ASSERT_TRUE(rig.owner.WaitFrames(1));  // the worker waits in the hello's first answer
+    ASSERT_TRUE(rig.device.WaitForIdleReader(Patience));  // and the second waits behind it
+    rig.owner.ReleaseHeld();
+    ASSERT_TRUE(rig.owner.WaitFrames(6));
+    rig.link.Close();
+    EXPECT_EQ(rig.processor.Received(), (std::vector<Bytes>{Hello, Identity, Levels}));
+    EXPECT_TRUE(rig.owner.Events().empty());
 }
 
 // The device is pulled while the processor holds its reply back: reading
@@ -197,7 +223,7 @@ TEST(UsbLink, PulledDeviceReportsReadErrorAndClosesCleanly)
     rig.link.Close();
     rig.link.Close();
     EXPECT_EQ(rig.owner.Events(), (std::vector<Event>{{LUsbLink::EventReadError, 0, 0}}));
-    const std::vector<std::string> lines = rig.owner.LineTexts();
+    const std::vector<std::string> lines = rig.owner.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "USB R 00  read error: device disconnected"), lines.end());
     EXPECT_EQ(lines.back(), "USB W 00  write failed: device disconnected");
     EXPECT_FALSE(rig.link.IsOpen());

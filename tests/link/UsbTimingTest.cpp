@@ -8,7 +8,8 @@
 
 namespace {
 
-using namespace usbwire;
+using namespace wire;
+using usbwire::Report;
 using Event = RecordingOwner::Event;
 
 struct ScheduleCase {

@@ -5,6 +5,6 @@ zan_add_test(zan-procedure-tests link
     ConnectionDispatchTest.cpp
     ConnectionProcedureTest.cpp
     LevelReadingTest.cpp
-  LIBS zan_link zan_fakeproc
+  LIBS zan_link zan_fakeproc zan_test_common
 )
 set_target_properties(zan-procedure-tests PROPERTIES AUTOMOC OFF)

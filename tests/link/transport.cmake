@@ -1,4 +1,5 @@
 # The transports: queue, timing, reception, closing, and two threads at once.
+# The fake processor's library gives the stress test its frame codec.
 zan_add_test(zan-transport-tests link
   SOURCES
     TransportQueueTest.cpp
@@ -6,6 +7,6 @@ zan_add_test(zan-transport-tests link
     TransportReceiveTest.cpp
     TransportCloseTest.cpp
     TransportStressTest.cpp
-  LIBS zan_transport
+  LIBS zan_transport zan_fakeproc
 )
 set_target_properties(zan-transport-tests PROPERTIES AUTOMOC OFF)

@@ -2,6 +2,7 @@
 
 #include "EditorLook.h"
 #include "EditorWindows.h"
+#include "EventLoopWait.h"
 #include "FMain.h"
 #include "FakeProcessor.h"
 #include "FakeTcpServer.h"
@@ -10,8 +11,6 @@
 #include "LUnitControl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,18 +48,7 @@ protected:
     }
 
     // Runs the event loop until done() holds or ms pass.
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
-    }
+    static bool WaitUntil(const std::function<bool()>& done, int ms = 10000) { return RunEventsUntil(done, ms); }
 
     // The read-back has ended when the level poll runs.
     bool ReadBackDone() const { return main().Online == 1 && main().tmInLevelDet->isActive(); }

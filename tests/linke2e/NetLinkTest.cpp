@@ -8,14 +8,13 @@
 #include "LNetLink.h"
 #include "RecordingOwner.h"
 
+#include <QApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,41 +68,12 @@ private:
     ByteVector received_;
 };
 
-// The owner a link hands its frames, events and traffic lines to; frames
-// are taken on the worker at once.
-class LineOwner : public RecordingOwner {
-public:
-    using RecordingOwner::RecordingOwner;
-
-    void AddTrafficLine(std::string line) override
-    {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(std::move(line));
-    }
-
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-    std::size_t Count(const std::string& line) const
-    {
-        const auto lines = Lines();
-        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
 // A network link on a fake clock: time-outs come only when the test moves
 // time, so none interferes unasked.
 class NetLinkTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    LineOwner owner{*clock};
+    RecordingOwner owner{*clock};  // frames are taken on the worker at once
     RawPeer a;
     RawPeer b;
 };
@@ -116,19 +86,19 @@ TEST_F(NetLinkTest, TheLinkWritesReadsAndLogsItsOwnTraffic)
     ASSERT_TRUE(link.Open(error)) << error;
 
     link.Send(Hello, true);
-    ASSERT_TRUE(WaitFor([&] { return a.Frames().size() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return a.Frames().size() == 1; }));
     EXPECT_EQ(a.Frames()[0], Hello);
-    EXPECT_EQ(owner.Count(Hex("NET W ", Hello)), 1u);
+    EXPECT_EQ(owner.CountLine(TrafficText("NET W ", Hello)), 1u);
 
     const ByteVector reply = fakeproc::EncodeReply(1, 0x10, {});
     a.Write(reply);
-    ASSERT_TRUE(WaitFor([&] { return owner.Frames().size() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return owner.Frames().size() == 1; }));
     EXPECT_EQ(owner.FrameBytes()[0], reply);
-    ASSERT_TRUE(WaitFor([&] { return owner.Count(Hex("NET R ", reply)) == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return owner.CountLine(TrafficText("NET R ", reply)) == 1; }));
 
     link.Close();
     EXPECT_FALSE(link.IsOpen());
-    ASSERT_TRUE(WaitFor([&] { return a.Ended() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return a.Ended() == 1; }));
 }
 
 // After a new address nothing of the old one is written there: not the last
@@ -141,22 +111,22 @@ TEST_F(NetLinkTest, ANewAddressLeavesNothingOfTheOldOne)
     std::string error;
     ASSERT_TRUE(link.Open(error)) << error;
     link.Send(Hello, true);
-    ASSERT_TRUE(WaitFor([&] { return a.Frames().size() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return a.Frames().size() == 1; }));
 
     // On the old address a short stray read, and a time-out, each write the
     // hello again.
     a.Write(Stray);
-    ASSERT_TRUE(WaitFor([&] { return a.Frames().size() == 2; }));
-    EXPECT_EQ(owner.Count(Hex("NET RW ", Hello)), 1u);
+    ASSERT_TRUE(RunEventsUntil([&] { return a.Frames().size() == 2; }));
+    EXPECT_EQ(owner.CountLine(TrafficText("NET RW ", Hello)), 1u);
     ASSERT_TRUE(clock->Reach(1000));
-    ASSERT_TRUE(WaitFor([&] { return a.Frames().size() == 3; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return a.Frames().size() == 3; }));
     EXPECT_EQ(a.Frames(), std::vector<ByteVector>(3, Hello));
 
     link.SetAddress("127.0.0.1", b.Port());
     EXPECT_TRUE(link.IsOpen());
     EXPECT_TRUE(link.LastFrame().empty());
     EXPECT_EQ(link.LinkText(), "IP : 127.0.0.1");
-    ASSERT_TRUE(WaitFor([&] { return b.Accepted() == 1 && a.Ended() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return b.Accepted() == 1 && a.Ended() == 1; }));
     const std::size_t linesBefore = owner.Lines().size();
 
     // Every time-out up to the give-up, and a stray read, write nothing.
@@ -165,7 +135,7 @@ TEST_F(NetLinkTest, ANewAddressLeavesNothingOfTheOldOne)
     ASSERT_TRUE(owner.WaitEvents(1));
     ASSERT_TRUE(clock->WaitForWaiter(4000));
     b.Write(Stray);
-    ASSERT_TRUE(WaitFor([&] { return owner.Count(Hex("NET R ", Stray)) == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return owner.CountLine(TrafficText("NET R ", Stray)) == 2; }));
     QApplication::processEvents();
     const auto lines = owner.Lines();
     for (std::size_t i = linesBefore; i < lines.size(); ++i) {
@@ -176,7 +146,7 @@ TEST_F(NetLinkTest, ANewAddressLeavesNothingOfTheOldOne)
     // The first frame the new address gets is the first one written to it;
     // whatever the worker handed over before it went out first.
     link.Send(KeepAlive, false);
-    ASSERT_TRUE(WaitFor([&] { return !b.Frames().empty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !b.Frames().empty(); }));
     EXPECT_EQ(b.Frames(), std::vector<ByteVector>{KeepAlive});
     EXPECT_EQ(a.Frames().size(), 3u);
 }

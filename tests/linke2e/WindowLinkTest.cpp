@@ -72,9 +72,9 @@ TEST_F(WindowLink, TheLogShowsWhatTheNetworkLinkWroteAndRead)
     ASSERT_TRUE(ConnectAndRead());
     EXPECT_EQ(main().LinkCaptionText(), QStringLiteral("IP : 127.0.0.1"));
     const QStringList& log = main().TrafficLog();
-    EXPECT_TRUE(log.contains(QString::fromStdString(Hex("NET W ", Hello))));
+    EXPECT_TRUE(log.contains(QString::fromStdString(TrafficText("NET W ", Hello))));
     const ByteVector helloReply = fakeproc::EncodeReply(1, 0x10, {});
-    EXPECT_TRUE(log.contains(QString::fromStdString(Hex("NET R ", helloReply))));
+    EXPECT_TRUE(log.contains(QString::fromStdString(TrafficText("NET R ", helloReply))));
 }
 
 // Closing the window through the exit confirmation: the goodbye reaches the

@@ -3,6 +3,7 @@
 // A main window after start-up with the dialogs the connection procedure
 // uses, fed reply frames built by the fake processor's codec; every command
 // the window sends is recorded instead of reaching a transport.
+#include "EventLoopWait.h"
 #include "FInformation.h"
 #include "FLockPassWord.h"
 #include "FMain.h"
@@ -11,51 +12,15 @@
 #include "FakeFrame.h"
 #include "LCmd.h"
 #include "LUnitControl.h"
+#include "ReplyFrames.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-struct Sent {
-    std::uint8_t id = 0;
-    std::uint8_t code = 0;
-    Bytes payload;
-    bool noCoalesce = false;
-    bool operator==(const Sent&) const = default;
-};
-
-inline void PrintTo(const Sent& s, std::ostream* os)
-{
-    *os << "{id " << int(s.id) << ", code 0x" << std::hex << int(s.code) << ", [";
-    for (std::uint8_t b : s.payload)
-        *os << ' ' << int(b);
-    *os << std::dec << " ], noCoalesce " << s.noCoalesce << '}';
-}
-
-inline Bytes B(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values)
-        out.push_back(static_cast<std::uint8_t>(v));
-    return out;
-}
-
-inline Bytes Text(const char* text)
-{
-    Bytes out;
-    for (const char* p = text; *p; ++p)
-        out.push_back(static_cast<std::uint8_t>(*p));
-    return out;
-}
 
 // Holds the dialogs' global instances for one test.
 struct ProcedureDialogs {
@@ -123,40 +88,7 @@ protected:
         return {static_cast<std::uint8_t>(w.DeviceId), static_cast<std::uint8_t>(code), payload, noCoalesce};
     }
 
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 2000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
-
     static int ProgressPosition() { return fmProcess->ProgressBar->value(); }
-
-    // A preset name reply: slot, then 14 name bytes.
-    static Bytes NameReply(int slot, const char* name)
-    {
-        Bytes out{static_cast<std::uint8_t>(slot)};
-        Bytes text = Text(name);
-        text.resize(Layout::PresetNameSize, ' ');
-        out.insert(out.end(), text.begin(), text.end());
-        return out;
-    }
-
-    // Parameter block t of the given image: block number, then its 50 bytes.
-    static Bytes BlockReply(const ImageBytes& image, int t)
-    {
-        Bytes out{static_cast<std::uint8_t>(t)};
-        for (std::size_t i = 0; i < Layout::BlockSize; ++i) {
-            const std::size_t at = Layout::BlockSize * static_cast<std::size_t>(t) + i;
-            out.push_back(at < image.size() ? image[at] : 0);
-        }
-        return out;
-    }
 
     // Runs the chain from the hello reply to the lock-state request.
     void ReachLockState()
@@ -164,18 +96,6 @@ protected:
         w.Connecting = 1;
         Reply(0x10);
         Reply(0x13, Text("ZAN V010"));
-        Take();
-    }
-
-    // Runs the chain up to the request of parameter block 0.
-    void ReachParameterRead()
-    {
-        ReachLockState();
-        Reply(0x2C, B({0, 0, 0, 0, 0, 0}));
-        Reply(0x22, Bytes(30, 0));
-        Reply(0x14, B({0}));
-        for (int s = 0; s < Layout::PresetSlots; ++s)
-            Reply(0x29, NameReply(s, "Default Preset"));
         Take();
     }
 };

@@ -49,7 +49,7 @@ TEST_F(RepliesTest, ProcedureRunsFromHelloToTheLevelPoll)
     EXPECT_EQ(ProgressPosition(), 0);
     EXPECT_EQ(fmProcess->StatusBar->currentMessage(), QStringLiteral("Upload parameters now , please wait..."));
     EXPECT_TRUE(w.tmProcessShow->isActive());
-    EXPECT_TRUE(WaitUntil([] { return fmProcess->isVisible(); }));
+    EXPECT_TRUE(RunEventsUntil([] { return fmProcess->isVisible(); }));
 
     Reply(0x14, B({5}));
     EXPECT_EQ(w.CurrentPreset, 5);
@@ -90,7 +90,7 @@ TEST_F(RepliesTest, ProcedureRunsFromHelloToTheLevelPoll)
 
     // The poll: CMD_LEVELS, coalesced with a poll still waiting.
     w.tmInLevelDet->setInterval(5);
-    ASSERT_TRUE(WaitUntil([this] { return !sent.empty(); }));
+    ASSERT_TRUE(RunEventsUntil([this] { return !sent.empty(); }));
     EXPECT_EQ(sent.front(), Cmd(0x40, {}, false));
 }
 
@@ -108,30 +108,13 @@ TEST_F(RepliesTest, ReadThatEndsBeforeTheProgressShowLeavesNoWindowUp)
     QTimer settle;
     settle.setSingleShot(true);
     settle.start(150);
-    WaitUntil([&] { return !settle.isActive(); });
+    RunEventsUntil([&] { return !settle.isActive(); });
     EXPECT_FALSE(fmProcess->isVisible());
 }
 
 TEST_F(RepliesTest, IdentityDecidesWhoIsTalkedTo)
 {
-    enum Verdict { Accepted, WrongVersion, WrongProduct };
-    struct Row {
-        const char* identity;
-        Verdict verdict;
-    };
-    const Row rows[] = {
-        {"ZAN V010", Accepted},
-        {"ZAN V010 build 7 rev B", Accepted},
-        {"ZAN V020", WrongVersion},
-        {"ZAN V01", WrongVersion},
-        {"ZAN", WrongVersion},
-        {"XY", WrongProduct},
-        {"ZA", WrongProduct},
-        {"", WrongProduct},
-        {"zan V010", WrongProduct},
-        {"XYZ V010", WrongProduct},
-    };
-    for (const Row& row : rows) {
+    for (const IdentityCase& row : IdentityCases()) {
         SCOPED_TRACE(row.identity);
         w.ResetProcedureState();
         w.SetDeviceId(7);
@@ -145,20 +128,20 @@ TEST_F(RepliesTest, IdentityDecidesWhoIsTalkedTo)
         Reply(0x13, Text(row.identity));
         EXPECT_EQ(fmNetwork->GetConnectResult(), 1);  // a processor did answer
         const std::vector<Sent> out = Take();
-        if (row.verdict == Accepted) {
+        if (row.verdict == IdentityCase::Accepted) {
             EXPECT_EQ(out, std::vector<Sent>{Cmd(0x2C)});
             EXPECT_EQ(w.Connected, 1);
             EXPECT_EQ(w.Online, 1);
             EXPECT_FALSE(fmInformation->isVisible());
             continue;
         }
-        const std::uint8_t target = row.verdict == WrongProduct ? 255 : 7;
+        const std::uint8_t target = row.verdict == IdentityCase::WrongProduct ? 255 : 7;
         const std::vector<Sent> goodbye{Sent{target, 0x11, {}, true}};
         EXPECT_EQ(out, goodbye);
         EXPECT_EQ(w.Connected, 0);
         EXPECT_FALSE(fmNetwork->isVisible());
         EXPECT_TRUE(fmInformation->isVisible());
-        EXPECT_EQ(fmInformation->lbMessage->text(), row.verdict == WrongProduct
+        EXPECT_EQ(fmInformation->lbMessage->text(), row.verdict == IdentityCase::WrongProduct
                                                          ? QStringLiteral("Unit's Type Error !!")
                                                          : QStringLiteral("Unit's Version Error !!"));
         // The link closes only after the message has been read.
@@ -185,7 +168,7 @@ TEST_F(RepliesTest, LockedProcessorIsReadOnlyAfterTheUnlock)
     // prompt's timer fires; the prompt opens all the same.
     Reply(0x01);
     EXPECT_EQ(w.Procedure()->PendingAck(), LConnection::AckState::None);
-    ASSERT_TRUE(WaitUntil([] { return fmLockPassWord->isVisible(); }));
+    ASSERT_TRUE(RunEventsUntil([] { return fmLockPassWord->isVisible(); }));
 
     // Flags that nobody asked for start nothing, and no progress window.
     Reply(0x22, Bytes(30, 0xFF));
@@ -222,7 +205,7 @@ TEST_F(RepliesTest, CancelledUnlockSaysGoodbyeAndDisconnects)
     w.tmLockPrompt->setInterval(5);
     ReachLockState();
     Reply(0x2C, B({0, 0, 0, 0, 0, 0x80}));
-    ASSERT_TRUE(WaitUntil([] { return fmLockPassWord->isVisible(); }));
+    ASSERT_TRUE(RunEventsUntil([] { return fmLockPassWord->isVisible(); }));
     fmLockPassWord->bnCancel->click();
     EXPECT_FALSE(fmLockPassWord->isVisible());
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x11)});
@@ -242,7 +225,7 @@ TEST_F(RepliesTest, DisconnectBeforeTheLockPromptKeepsItShut)
     QTimer settle;
     settle.setSingleShot(true);
     settle.start(50);
-    WaitUntil([&] { return !settle.isActive(); });
+    RunEventsUntil([&] { return !settle.isActive(); });
     EXPECT_FALSE(fmLockPassWord->isVisible());
 }
 
