@@ -28,7 +28,7 @@ QString Text(const char* key)
 TfmNetwork::TfmNetwork(QWidget* parent)
     : LDialog(QStringLiteral("fmNetwork"), parent),
       pbScan(Add<QProgressBar>(QStringLiteral("pbScan"), QRect(16, 60, 327, 16))),
-      lblScan(Add<QLabel>(QStringLiteral("lblScan"), QRect(16, 24, 327, 32))),
+      lblScan(Add<QLabel>(QStringLiteral("lblScan"), QRect(16, 6, 327, 50))),
       lblDeviceID(Add<QLabel>(QStringLiteral("lblDeviceID"), QRect(283, 80, 60, 16))),
       cbCOM(Add<QComboBox>(QStringLiteral("cbCOM"), QRect(16, 80, 120, 20))),
       btnOK(Add<LBitmapButton>(QStringLiteral("btnOK"), QRect(16, 106, 100, 30))),

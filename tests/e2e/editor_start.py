@@ -22,7 +22,7 @@ import tempfile
 import time
 
 from x11_session import (Failure, check, count_colours, die_with_parent, grab_screen, print_log_tail, script_main,
-                         start_xvfb, stop, tool)
+                         start_xvfb, stop, tool, window_geometry)
 
 TITLE = "ZAN DSP Processor Editor V1.03"
 TITLE_REGEX = "^ZAN DSP Processor Editor V1\\.03$"
@@ -51,14 +51,6 @@ def wait_for_window(env, editor):
             return windows
         time.sleep(0.2)
     raise Failure(f"no window titled {TITLE!r} within {WINDOW_APPEAR_S} s")
-
-
-def window_geometry(env, window):
-    values = {}
-    for line in tool(env, "xdotool", "getwindowgeometry", "--shell", window).splitlines():
-        key, _, value = line.partition("=")
-        values[key] = int(value) if value.lstrip("-").isdigit() else value
-    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
 
 def check_screenshot(env, window, folder):

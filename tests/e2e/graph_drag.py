@@ -16,7 +16,6 @@ working folder.
 
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -24,8 +23,8 @@ import sys
 import tempfile
 import time
 
-from x11_session import (Failure, check, count_colours, die_with_parent, grab_screen, print_log_tail, script_main,
-                         start_xvfb, stop, tool)
+from x11_session import (Failure, Lines, check, count_colours, die_with_parent, grab_screen, print_log_tail,
+                         read_record, script_main, start_xvfb, stop, xdo)
 
 PEQ = 0x33
 BLOCK_RED = (255, 0, 0)
@@ -37,49 +36,8 @@ START_S = 60       # generous for a sanitizer build on a busy machine
 LINE_S = 30
 
 
-class Lines:
-    """Reads a child's stdout line by line, each wait bounded."""
-
-    def __init__(self, process):
-        self.process = process
-        self.buffer = b""
-
-    def next(self, timeout):
-        deadline = time.monotonic() + timeout
-        while b"\n" not in self.buffer:
-            left = deadline - time.monotonic()
-            check(left > 0, "no line from the child in time")
-            check(self.process.poll() is None, f"the child ended (exit {self.process.returncode})")
-            ready, _, _ = select.select([self.process.stdout], [], [], left)
-            if ready:
-                chunk = os.read(self.process.stdout.fileno(), 4096)
-                check(chunk, "the child closed its output")
-                self.buffer += chunk
-        line, _, self.buffer = self.buffer.partition(b"\n")
-        return line.decode(errors="replace").strip()
-
-    def until(self, prefix, timeout):
-        deadline = time.monotonic() + timeout
-        while True:
-            line = self.next(max(0.1, deadline - time.monotonic()))
-            if line.startswith(prefix):
-                return line
-
-
-def xdo(env, *args):
-    tool(env, "xdotool", *[str(a) for a in args])
-
-
 def box_around(x, y, half):
     return (x - half, y - half, x + half, y + half)
-
-
-def read_record(path):
-    frames = []
-    with open(path) as f:
-        for line in f:
-            frames.append(bytes(int(v, 16) for v in line.split()))
-    return frames
 
 
 def peq_payloads(frames):

@@ -80,6 +80,58 @@ def tool(env, *args):
     return result.stdout
 
 
+def xdo(env, *args):
+    tool(env, "xdotool", *[str(a) for a in args])
+
+
+class Lines:
+    """Reads a child's stdout line by line, each wait bounded."""
+
+    def __init__(self, process):
+        self.process = process
+        self.buffer = b""
+
+    def next(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            check(left > 0, "no line from the child in time")
+            check(self.process.poll() is None, f"the child ended (exit {self.process.returncode})")
+            ready, _, _ = select.select([self.process.stdout], [], [], left)
+            if ready:
+                chunk = os.read(self.process.stdout.fileno(), 4096)
+                check(chunk, "the child closed its output")
+                self.buffer += chunk
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line.decode(errors="replace").strip()
+
+    def until(self, prefix, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            line = self.next(max(0.1, deadline - time.monotonic()))
+            if line.startswith(prefix):
+                return line
+
+
+def window_geometry(env, window):
+    """(x, y, width, height) of a window; without a window manager, its client area."""
+    values = {}
+    for line in tool(env, "xdotool", "getwindowgeometry", "--shell", window).splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value) if value.lstrip("-").isdigit() else value
+    check(all(k in values for k in ("X", "Y", "WIDTH", "HEIGHT")), f"window {window} has no geometry (gone?)")
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def read_record(path):
+    """The frames zan-fakeproc received, as bytes, from its --record file."""
+    frames = []
+    with open(path) as f:
+        for line in f:
+            frames.append(bytes(int(v, 16) for v in line.split()))
+    return frames
+
+
 def read_ppm(path):
     """(width, height, rgb bytes) of a binary PPM with 8-bit samples."""
     with open(path, "rb") as f:
@@ -128,12 +180,17 @@ def count_colours(width, rgb, box, colours):
     return counts
 
 
-def grab_screen(env, folder, png_name):
-    """(width, height, rgb) of the whole screen; also left as png_name in the working folder."""
+def grab_rgb(env, folder):
+    """(width, height, rgb) of the whole screen."""
     shot = os.path.join(folder, "screen.ppm")
     subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", "-depth", "8", "ppm:" + shot],
                    env=env, check=True, timeout=TOOL_S, capture_output=True)
-    width, height, rgb = read_ppm(shot)
+    return read_ppm(shot)
+
+
+def grab_screen(env, folder, png_name):
+    """(width, height, rgb) of the whole screen; also left as png_name in the working folder."""
+    width, height, rgb = grab_rgb(env, folder)
     write_png(png_name, width, height, rgb)
     return width, height, rgb
 
