@@ -80,6 +80,24 @@ TEST_F(ConnectionTest, ProcedureRunsFromHelloToTheLevelPoll)
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x40, {}, false)});
 }
 
+// Once the processor is accepted the USB link waits longer for replies.
+TEST_F(ConnectionTest, AcceptedProcessorSetsTheReplyTimeOutOfItsLink)
+{
+    for (const bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "network or serial");
+        owner.usb = usb;
+        owner.connecting = true;
+        Reply(0x10);
+        TakeCalls();
+        Take();
+        Reply(0x13, Text("ZAN V010"));
+        EXPECT_EQ(TakeCalls(), (Calls{"processor answered", "identity accepted",
+                                      usb ? "reply timeout 5000" : "reply timeout 1000", "send 0x2C"}));
+        Take();
+        procedure.Reset();
+    }
+}
+
 TEST_F(ConnectionTest, IdentityDecidesWhoIsTalkedTo)
 {
     owner.deviceId = 7;

@@ -20,6 +20,7 @@ public:
     bool connecting = false;
     bool connected = false;
     bool online = false;
+    bool usb = false;
     int currentPreset = 0;
 
     std::vector<std::string> calls;  // every operation, sends as "send 0x13"
@@ -36,6 +37,7 @@ public:
     std::uint8_t DeviceId() const override { return deviceId; }
     bool IsConnecting() const override { return connecting; }
     bool IsConnected() const override { return connected; }
+    bool LinkIsUsb() const override { return usb; }
 
     void Send(const LCmd& cmd, bool noCoalesce) override
     {
