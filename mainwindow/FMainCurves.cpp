@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int DelayLineStart = 40;  // where a delay line's handle sits at delay 0
-constexpr int DashPitch = 6;
-constexpr int MaxDashes = 132;
 constexpr int FreqIndexMax = 300;
 
 // The channel of a graph control: its Tag, when that names a channel.
@@ -212,8 +209,7 @@ void TfmMain::ShowDelayLine(int ch)
     if (!handle || !line || !time)
         return;
     time->move(handle->x() + handle->width(), handle->y() + handle->height() / 4);
-    const int dashes = std::clamp((handle->x() - DelayLineStart) / DashPitch, 0, MaxDashes);
-    line->setText(QString(dashes, QLatin1Char('-')));
+    line->setText(DelayLine::Dashes(handle->x() - DelayLine::Start));
 }
 
 void TfmMain::rzbUnit0Click(QObject* sender)

@@ -30,8 +30,6 @@ namespace {
 constexpr int FreqIndexMax = 300;
 constexpr int PeqGainMax = 240;     // gain words of a band, 120 = 0 dB
 constexpr int PeqQIndexMax = 100;
-constexpr int DelayLineStart = 40;  // handle left at delay 0
-constexpr int DelayLineSpare = 90;  // line width the handle cannot use
 const QColor ButtonFace(212, 208, 200);
 
 // Sets a track bar to the position, brought into its range first, and
@@ -318,11 +316,8 @@ bool ImageToControls::Delay(int ch)
     auto* line = w_.FindControl(Named("lbDelayLine", s));
     if (!bar || !handle || !line)
         return false;
-    const qint64 position = PlaceBar(*bar, unit_.GetDelay(ch));
-    const qint64 max = bar->maximum();
-    const qint64 span = line->width() - DelayLineSpare;
-    const qint64 left = max > 0 ? position * span / max + DelayLineStart : DelayLineStart;
-    handle->move(static_cast<int>(left), handle->y());
+    const int position = PlaceBar(*bar, unit_.GetDelay(ch));
+    handle->move(DelayLine::HandleLeft(position, bar->maximum(), line->width()), handle->y());
     return true;
 }
 

@@ -26,13 +26,9 @@
 
 namespace {
 
-constexpr int DelayLineStart = 40;  // handle left at delay 0
-constexpr int DelayLineSpare = 90;  // line width the handle cannot use
 constexpr int DragRightSpare = 75;  // a drag stops this far before the line's end
 constexpr int GripOffset = 25;      // from the handle's left to the grip, in line coordinates
 constexpr int GripReach = 15;
-constexpr int DashPitch = 6;
-constexpr int MaxDashes = 132;
 
 int DelayUnitShown(const LUnitControl& unit)
 {
@@ -206,9 +202,7 @@ void TfmMain::isDelayInAChange(QObject* sender)
         return;
 
     const int position = bar->Position();
-    const qint64 max = bar->maximum();
-    const qint64 span = line->width() - DelayLineSpare;
-    const int left = static_cast<int>(max > 0 ? position * span / max : 0) + DelayLineStart;
+    const int left = DelayLine::HandleLeft(position, bar->maximum(), line->width());
     handle->move(left, handle->y());
     time->move(left + handle->width(), handle->y() + handle->height() / 4);
     const QString text = DisplayText::Delay(position, DelayUnitShown(*UnitControl));
@@ -265,13 +259,13 @@ void TfmMain::lbDelayLineInAMouseMove(QObject* sender, Qt::MouseButtons buttons,
     }
 
     auto* bar = Find<LTrackBar>(Named("isDelay", s));
-    const int span = line->width() - DelayLineSpare;
+    const int span = line->width() - DelayLine::Spare;
     if (!bar || span <= 0)
         return;
     const int reach = std::min(x, line->width() - DragRightSpare) - GripReach;
     const qint64 position = static_cast<qint64>(reach) * bar->maximum() / span;
     bar->SetPosition(static_cast<int>(std::clamp<qint64>(position, bar->minimum(), bar->maximum())));
-    line->setText(QString(std::clamp(reach / DashPitch, 0, MaxDashes), QLatin1Char('-')));
+    line->setText(DelayLine::Dashes(reach));
 }
 
 void TfmMain::lbDelayLineInAMouseUp(QObject* /*sender*/)

@@ -27,7 +27,8 @@ import tempfile
 import time
 
 from x11_session import (Failure, Lines, check, count_colours, die_with_parent, grab_rgb, grab_screen, print_log_tail,
-                         read_record, script_main, start_xvfb, stop, tool, window_geometry, xdo)
+                         read_record, require_tools, script_main, session_env, start_xvfb, stop, tool,
+                         window_geometry, xdo)
 
 PORT = 9761
 MAIN_TITLE = "^ZAN DSP Processor Editor V1\\.03"
@@ -216,8 +217,7 @@ def check_record(frames):
 
 
 def run(editor_path, fake_path):
-    for program in ("Xvfb", "xdotool", "import"):
-        check(shutil.which(program), f"{program} is missing (scripts/setup.sh installs it)")
+    require_tools("Xvfb", "xdotool", "import")
     folder = tempfile.mkdtemp(prefix="zan-e2e-connect-")
     record = os.path.join(folder, "record.txt")
     xvfb = fake = editor = None
@@ -225,11 +225,7 @@ def run(editor_path, fake_path):
     began = time.monotonic()
     try:
         xvfb, display = start_xvfb()
-        runtime = os.path.join(folder, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TMPDIR=folder, XDG_RUNTIME_DIR=runtime)
-        if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":strict_string_checks=0"  # see editor_start.py
+        env = session_env(folder, display)
         rest_pointer(env)
 
         fake = subprocess.Popen([fake_path, "--listen", f"127.0.0.1:{PORT}", "--record", record],

@@ -21,8 +21,8 @@ import sys
 import tempfile
 import time
 
-from x11_session import (Failure, check, count_colours, die_with_parent, grab_screen, print_log_tail, script_main,
-                         start_xvfb, stop, tool, window_geometry)
+from x11_session import (Failure, check, count_colours, die_with_parent, grab_screen, print_log_tail, require_tools,
+                         script_main, session_env, start_xvfb, stop, tool, window_geometry)
 
 TITLE = "ZAN DSP Processor Editor V1.03"
 TITLE_REGEX = "^ZAN DSP Processor Editor V1\\.03$"
@@ -77,20 +77,12 @@ def check_screenshot(env, window, folder):
 
 
 def run(editor_path):
-    for program in ("Xvfb", "xdotool", "import"):
-        check(shutil.which(program), f"{program} is missing (scripts/setup.sh installs it)")
+    require_tools("Xvfb", "xdotool", "import")
     folder = tempfile.mkdtemp(prefix="zan-e2e-")
     xvfb = editor = second = None
     try:
         xvfb, display = start_xvfb()
-        runtime = os.path.join(folder, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TMPDIR=folder, XDG_RUNTIME_DIR=runtime)
-        if "ASAN_OPTIONS" in env:
-            # The X11 keymap library under Qt's X11 plugin hands strndup key
-            # names that are not NUL-terminated: correct C, but a report under
-            # strict string checks. Every other test keeps them on.
-            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        env = session_env(folder, display)
         with open(os.path.join(folder, "editor.log"), "wb") as log:
             editor = subprocess.Popen([editor_path], env=env, stdout=log, stderr=subprocess.STDOUT,
                                       preexec_fn=die_with_parent)

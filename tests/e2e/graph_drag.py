@@ -24,7 +24,7 @@ import tempfile
 import time
 
 from x11_session import (Failure, Lines, check, count_colours, die_with_parent, grab_screen, print_log_tail,
-                         read_record, script_main, start_xvfb, stop, xdo)
+                         read_record, require_tools, script_main, session_env, start_xvfb, stop, xdo)
 
 PEQ = 0x33
 BLOCK_RED = (255, 0, 0)
@@ -52,18 +52,13 @@ def peq_payloads(frames):
 
 
 def run(host_path, fake_path):
-    for program in ("Xvfb", "xdotool", "import"):
-        check(shutil.which(program), f"{program} is missing (scripts/setup.sh installs it)")
+    require_tools("Xvfb", "xdotool", "import")
     folder = tempfile.mkdtemp(prefix="zan-e2e-drag-")
     record = os.path.join(folder, "record.txt")
     xvfb = fake = host = None
     try:
         xvfb, display = start_xvfb()
-        runtime = os.path.join(folder, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TMPDIR=folder, XDG_RUNTIME_DIR=runtime)
-        if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":strict_string_checks=0"  # see editor_start.py
+        env = session_env(folder, display)
 
         fake = subprocess.Popen([fake_path, "--listen", "127.0.0.1:0", "--record", record],
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)

@@ -4,6 +4,7 @@ processes and tools, and reading screenshots by colour.
 
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
@@ -214,3 +215,21 @@ def script_main(doc, run, argument_count, passed):
         return 1
     print("PASS: " + passed)
     return 0
+
+
+def require_tools(*programs):
+    for program in programs:
+        check(shutil.which(program), f"{program} is missing (scripts/setup.sh installs it)")
+
+
+def session_env(folder, display):
+    """The environment of a program on the private X server, its runtime and temporary files in folder."""
+    runtime = os.path.join(folder, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TMPDIR=folder, XDG_RUNTIME_DIR=runtime)
+    if "ASAN_OPTIONS" in env:
+        # The X11 keymap library under Qt's X11 plugin hands strndup key
+        # names that are not NUL-terminated: correct C, but a report under
+        # strict string checks. Every other test keeps them on.
+        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+    return env
