@@ -238,19 +238,17 @@ void LNetLink::WriteToLink(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return;
-    {
-        std::lock_guard lock(inboxMutex_);
-        inbox_.push_back({Bytes(bytes.begin(), bytes.end()), 0});
-    }
-    // Queued calls die with the link.
+    // Posted under the inbox lock that TakeHandedOver takes: Qt's own queue
+    // lock is invisible to the thread checker, this one is not. Queued calls
+    // die with the link.
+    std::lock_guard lock(inboxMutex_);
+    inbox_.push_back({Bytes(bytes.begin(), bytes.end()), 0});
     QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection);
 }
 
 void LNetLink::OnStrayChunk(std::size_t size)
 {
-    {
-        std::lock_guard lock(inboxMutex_);
-        inbox_.push_back({{}, size});
-    }
+    std::lock_guard lock(inboxMutex_);
+    inbox_.push_back({{}, size});
     QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection);
 }

@@ -28,44 +28,35 @@ void LWindowLink::WriteToLink(std::span<const std::uint8_t>) {}
 
 void LWindowLink::HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, frame = std::move(frame), elapsedMs, handOver] {
-            // Released on every way out, also when the host throws or closes
-            // the link from inside its handler.
-            struct Release {
-                LHandOver& h;
-                ~Release() { h.Done(); }
-            } release{*handOver};
-            if (!host_ || handOver->IsCancelled())
-                return;
-            host_->DeliverFrame(
-                QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())),
-                elapsedMs);
-        },
-        Qt::QueuedConnection);
+    Post([this, frame = std::move(frame), elapsedMs, handOver] {
+        // Released on every way out, also when the host throws or closes
+        // the link from inside its handler.
+        struct Release {
+            LHandOver& h;
+            ~Release() { h.Done(); }
+        } release{*handOver};
+        if (!host_ || handOver->IsCancelled())
+            return;
+        host_->DeliverFrame(
+            QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())),
+            elapsedMs);
+    });
 }
 
 void LWindowLink::PostLinkEvent(int code, int arg)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, code, arg] {
-            if (host_)
-                host_->DeliverLinkEvent(code, arg);
-        },
-        Qt::QueuedConnection);
+    Post([this, code, arg] {
+        if (host_)
+            host_->DeliverLinkEvent(code, arg);
+    });
 }
 
 void LWindowLink::AddTrafficLine(std::string line)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, line = std::move(line)] {
-            if (host_)
-                host_->DeliverTrafficLine(QString::fromStdString(line));
-        },
-        Qt::QueuedConnection);
+    Post([this, line = std::move(line)] {
+        if (host_)
+            host_->DeliverTrafficLine(QString::fromStdString(line));
+    });
 }
 
 void LWindowLink::RestartKeepAliveTimer(int intervalMs)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <mutex>
+
 class LLink;
 class LLinkHost;
 
@@ -40,6 +42,23 @@ public:
     void StopKeepAliveTimer() override;
 
 private:
+    // Queues fn for the window thread. It is posted and taken under
+    // postMutex_: Qt's own queue lock is invisible to the thread checker,
+    // this one shows it that the call was made before it runs.
+    template <class Fn>
+    void Post(Fn fn)
+    {
+        std::lock_guard lock(postMutex_);
+        QMetaObject::invokeMethod(
+            this,
+            [this, fn = std::move(fn)]() mutable {
+                { std::lock_guard taken(postMutex_); }
+                fn();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::mutex postMutex_;
     LLinkHost* host_;  // window thread only; none once detached
     LLink* link_ = nullptr;
     QTimer keepAlive_;
