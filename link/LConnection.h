@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ParameterImage.h"
+#include "PresetFiles.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -71,6 +74,25 @@ public:
     void PollLevels();
     // The pause before the unlock prompt has passed.
     void UnlockPromptTime();
+
+    // The preset chains. Each stops the level poll, opens the progress and
+    // sends its first command; the replies drive the rest.
+    // Store into user preset index + 1 (index 0..29) under the 14 name bytes.
+    void StartStore(int index, std::span<const std::uint8_t, Layout::PresetNameSize> name);
+    // Recall preset 0 (factory) .. 30, then read the 22 blocks.
+    void StartRecall(int preset);
+    // Read the system block and every used preset back; false, with nothing
+    // sent, when the processor holds no user preset. The owner hears
+    // UploadComplete once the last block is in.
+    bool StartUpload();
+    // Factory defaults, the system bytes, every used record's 21 blocks, then
+    // the MCU reset; the owner hears DownloadComplete. The file is checked.
+    void StartDownload(const PresetFiles::UnitFile& file);
+    // Factory defaults, then the read from the preset flags on.
+    void StartFactoryReset();
+    // A preset file's commands are queued: the acknowledgements move the
+    // bar, the level reply to the closing CMD_LEVELS ends the load.
+    void StartFileLoad();
 
     // For the chains that start elsewhere (store, recall, factory reset,
     // channel copy, preset transfers and file load): what their

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class LCmd;
 struct LLevelReading;
@@ -64,6 +65,18 @@ public:
     virtual void ShowProgress(int position) = 0;
     // Closes it, and keeps a pending show from opening it after the chain.
     virtual void CloseProgress() = 0;
+
+    // ---- preset transfers --------------------------------------------------------
+    // Every preset of an upload is read: the window saves the file shortly
+    // after and restarts the level poll.
+    virtual void UploadComplete() = 0;
+    // The last block of a download was acknowledged and CM_QDR_MCU_RESET
+    // sent: the window closes the progress, is enabled again and ends the
+    // connection shortly after.
+    virtual void DownloadComplete() = 0;
+    // The connection ended in the middle of a download: presets (1..30)
+    // whose block 20 was answered, and those of the file that were not.
+    virtual void DownloadInterrupted(const std::vector<int>& written, const std::vector<int>& notWritten) = 0;
 
     // ---- level meters ----------------------------------------------------------
     // Call the procedure's PollLevels at the poll's interval, or no more.

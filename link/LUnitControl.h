@@ -84,6 +84,9 @@ public:
 
     // Preset file body: the 16-byte header and image bytes 2..1043.
     Bytes SerializePreset() const;
+    // The all-presets file: the system block and every used slot's stored
+    // record as the last upload read them, 0x64 filler for the others.
+    Bytes SerializeUnitFile() const;
     // Takes image bytes 2..1043 (the body without its header) and sends every
     // parameter; false, with nothing changed, when the body is short.
     bool LoadPreset(std::span<const std::uint8_t> body);

@@ -19,6 +19,7 @@
 #include <vector>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class LCmd;
@@ -399,6 +400,37 @@ public:
     void tmInLevelDetTimer();
     void tmLockPromptTimer();
     void tmProcessShowTimer();
+
+    // ---- presets on the processor and on the PC (FMainPresets.cpp, FMainFiles.cpp) ----
+    // Store into user preset index + 1 (index 0..29) under the 14 name bytes;
+    // nothing happens offline.
+    void StorePreset(int index, std::span<const std::uint8_t, 14> name);
+    // Recall preset n (0 factory, 1..30); nothing happens offline.
+    void RecallPreset(int n);
+    // File menu Upload: every user preset of the processor into a .unt file.
+    void UploadAllPresets();
+    // File menu Download: a checked .unt file into the processor, which
+    // restarts; the connection ends.
+    void DownloadUnitFile();
+    // The factory-default dialog's confirmation.
+    void RequestFactoryReset();
+    // File menu Save and Open of a .prs file.
+    void SavePresetFile();
+    void OpenPresetFile();
+    // Asks for a file name and writes the all-presets file of the last upload.
+    void SaveUnitFile();
+    void tmUploadTimer();
+    // A message in fmInformation, window-modal; key is a language key.
+    void ShowInformation(const QString& key);
+    // A message of our own, already in the user's language.
+    void ShowInformationText(const QString& text);
+
+    // The four file dialogs of the File menu.
+    enum class FileDialog { SavePreset, OpenPreset, SaveUnit, OpenUnit };
+    // Shows one and returns the chosen path, empty when cancelled. Tests put
+    // their own chooser here.
+    std::function<QString(FileDialog)> ChooseFile;
+    QString AskFileName(FileDialog which);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,7 +7,7 @@ class TfmMain;
 // The main window as the connection procedure's owner: what the procedure
 // asks for, done on the window's fields, controls, timers and dialogs. The
 // bodies sit with the window's code of the same concern (FMainReplies.cpp,
-// FMainRepliesProcedure.cpp, FMainLevels.cpp).
+// FMainRepliesProcedure.cpp, FMainLevels.cpp, FMainPresets.cpp).
 class FMainConnectionOwner final : public LConnectionOwner {
 public:
     explicit FMainConnectionOwner(TfmMain& window) : w_(window) {}
@@ -39,6 +39,10 @@ public:
     void OpenProgress(std::string_view statusKey, int maximum) override;
     void ShowProgress(int position) override;
     void CloseProgress() override;
+
+    void UploadComplete() override;
+    void DownloadComplete() override;
+    void DownloadInterrupted(const std::vector<int>& written, const std::vector<int>& notWritten) override;
 
     void StartLevelPoll() override;
     void StopLevelPoll() override;

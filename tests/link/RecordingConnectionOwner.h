@@ -86,6 +86,19 @@ public:
     void ShowProgress(int position) override { Call("progress", position); }
     void CloseProgress() override { Call("close progress"); }
 
+    void UploadComplete() override { Call("upload complete"); }
+    void DownloadComplete() override { Call("download complete"); }
+    void DownloadInterrupted(const std::vector<int>& written, const std::vector<int>& notWritten) override
+    {
+        std::string line = "download interrupted, written";
+        for (int n : written)
+            line += " " + std::to_string(n);
+        line += ", not written";
+        for (int n : notWritten)
+            line += " " + std::to_string(n);
+        calls.push_back(line);
+    }
+
     void StartLevelPoll() override { Call("start level poll"); }
     void StopLevelPoll() override { Call("stop level poll"); }
     void ShowLevels(const LLevelReading& reading) override
