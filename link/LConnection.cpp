@@ -7,8 +7,10 @@
 #include "LUnitControl.h"
 #include "ParameterImage.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr std::uint8_t BroadcastId = 255;
@@ -26,6 +28,25 @@ constexpr std::size_t LockStatusSize = 6;
 constexpr std::size_t LockByte = 5;
 constexpr std::size_t PresetNameSize = 1 + Layout::PresetNameSize;
 constexpr std::size_t ParamBlockSize = 1 + Layout::BlockSize;
+constexpr std::size_t PresetBlockSize = 1 + Layout::BlockSize;
+constexpr std::size_t SystemBlockSize = Layout::SystemBlockSize;
+constexpr int LastPresetBlock = Layout::PresetBlocks - 1;  // 20
+constexpr int NoPresetAfter = Layout::PresetSlots + 1;    // 31
+
+// Reply time-outs of the chains: storing and erasing take the processor a
+// while; a read answers sooner.
+constexpr int SlowReplyTimeoutMs = 10000;
+constexpr int ReadReplyTimeoutMs = 5000;
+
+// The processor's system block goes back without its first byte.
+constexpr std::uint16_t SystemWriteAddress = 1;
+constexpr std::uint8_t SystemWriteCount = SystemBlockSize - 1;
+// A download's bar counts blocks of every preset it writes.
+constexpr int DownloadProgressDivisor = 50;
+// A store moves the bar once for the name, once for the store itself.
+constexpr int StoreProgressMaximum = 2;
+// A preset file's 221 commands and the closing poll, with room to spare.
+constexpr int FileLoadProgressMaximum = 230;
 
 constexpr std::string_view AcceptedIdentity = "ZAN V010";
 constexpr std::string_view ProductToken = "ZAN";
@@ -39,6 +60,10 @@ LConnection::LConnection(LConnectionOwner& owner, LUnitControl& model) : owner_(
 
 void LConnection::Reset()
 {
+    if (downloading_)
+        ReportInterruptedDownload();
+    downloading_ = false;
+    written_ = {};
     ack_ = AckState::None;
     fileLoad_ = false;
     uploadPreset_ = NoUploadPreset;
@@ -131,7 +156,7 @@ void LConnection::Dispatch(std::uint8_t code, std::span<const std::uint8_t> payl
             OnCurrentPresetReply(payload[0]);
         break;
     case RPL_READ_EEPROM:
-        if (IsAwaiting(Awaited::SystemBlock)) {
+        if (IsAwaiting(Awaited::SystemBlock) && payload.size() >= SystemBlockSize) {
             Await(Awaited::Nothing);
             model_.SetSystemBlock(payload);
             RequestPresetUpload(uploadPreset_);
@@ -181,13 +206,13 @@ void LConnection::OnAcknowledge()
 {
     switch (std::exchange(ack_, AckState::None)) {
     case AckState::Recall:
-        owner_.SetReplyTimeout(5000);
+        owner_.SetReplyTimeout(ReadReplyTimeoutMs);
         Await(Awaited::ParamBlock, 0);
         Send(CMD_READ_PARAM_BLOCK, 0, true);
         break;
     case AckState::StoreName:
         ack_ = AckState::StorePreset;
-        owner_.SetReplyTimeout(10000);
+        owner_.SetReplyTimeout(SlowReplyTimeoutMs);
         Send(CMD_STORE_PRESET, static_cast<std::uint8_t>(currentPreset_ & 0xFF), true);
         ShowProgress(1);
         break;
@@ -199,11 +224,11 @@ void LConnection::OnAcknowledge()
         break;
     case AckState::FactoryReset:
     case AckState::ChannelCopy:
-        owner_.SetReplyTimeout(5000);
+        owner_.SetReplyTimeout(ReadReplyTimeoutMs);
         RequestPresetFlags(true);
         break;
     case AckState::UploadSelect:
-        owner_.SetReplyTimeout(5000);
+        owner_.SetReplyTimeout(ReadReplyTimeoutMs);
         Await(Awaited::PresetBlock, 0);
         Send(CMD_READ_PRESET_BLOCK, 0, true);
         break;
@@ -352,15 +377,197 @@ void LConnection::OnLevelReply(std::span<const std::uint8_t> payload)
     }
 }
 
-// ---- preset transfers ----------------------------------------------------------
-// Nothing starts these transfers yet, so their replies change nothing.
+// ---- preset chains ----------------------------------------------------------------
 
-void LConnection::RequestPresetUpload(int) {}
+void LConnection::StartStore(int index, std::span<const std::uint8_t, Layout::PresetNameSize> name)
+{
+    if (index < 0 || index >= Layout::PresetSlots)
+        return;
+    Await(Awaited::Nothing);
+    ack_ = AckState::StoreName;
+    SetCurrentPreset(index + 1);
+    owner_.SetReplyTimeout(SlowReplyTimeoutMs);
+    owner_.Send(CM_QDR_PRESETNAME(owner_.DeviceId(), name), true);
+    OpenProgress("SID_STORE_PRESET", StoreProgressMaximum);
+}
 
-void LConnection::OnPresetBlockReply(std::span<const std::uint8_t>) {}
+void LConnection::StartRecall(int preset)
+{
+    if (preset < 0 || preset > Layout::PresetSlots)
+        return;
+    Await(Awaited::Nothing);
+    ack_ = AckState::Recall;
+    owner_.SetReplyTimeout(SlowReplyTimeoutMs);
+    SetCurrentPreset(preset);
+    Send(CMD_RECALL_PRESET, static_cast<std::uint8_t>(preset), true);
+    OpenProgress("SID_LOAD_PRESET", Layout::CurrentBlocks);
+}
 
-void LConnection::OnDownloadBlockReply(std::span<const std::uint8_t>) {}
+void LConnection::StartFactoryReset()
+{
+    Await(Awaited::Nothing);
+    ack_ = AckState::FactoryReset;
+    owner_.SetReplyTimeout(SlowReplyTimeoutMs);
+    Send(CMD_FACTORY_DEFAULT, true);
+}
 
-void LConnection::DownloadNextPreset(int) {}
+void LConnection::StartFileLoad()
+{
+    // The preset's commands are queued already; the level reply to this
+    // closing request arrives after all their acknowledgements.
+    fileLoad_ = true;
+    Send(CMD_LEVELS, true);
+    OpenProgress("SID_DOWNLOAD_PARAMETER", FileLoadProgressMaximum);
+}
 
-void LConnection::SendDownloadSystemBlock() {}
+// ---- upload: the processor's presets to the PC -----------------------------------
+
+bool LConnection::StartUpload()
+{
+    uploadPreset_ = NoUploadPreset;
+    int used = 0;
+    for (int n = Layout::PresetSlots - 1; n >= 0; --n) {
+        if (model_.IsPresetUsed(n)) {
+            ++used;
+            uploadPreset_ = n + 1;
+        }
+    }
+    if (used == 0)
+        return false;
+    ack_ = AckState::None;
+    Await(Awaited::SystemBlock);
+    owner_.Send(CM_QDR_READ_EEPROM(owner_.DeviceId(), 0, SystemBlockSize), true);
+    OpenProgress("SID_UPLOAD_PRESET", used);
+    return true;
+}
+
+void LConnection::RequestPresetUpload(int preset)
+{
+    ack_ = AckState::UploadSelect;
+    Send(CMD_SELECT_PRESET, static_cast<std::uint8_t>(preset), true);
+}
+
+void LConnection::OnPresetBlockReply(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() < PresetBlockSize)
+        return;
+    model_.ReceiveSlotBlock(uploadPreset_, payload);
+    const int block = payload[0];
+    if (block < LastPresetBlock) {
+        Await(Awaited::PresetBlock, block + 1);
+        Send(CMD_READ_PRESET_BLOCK, static_cast<std::uint8_t>(block + 1), true);
+        return;
+    }
+    Await(Awaited::Nothing);
+    do
+        ++uploadPreset_;
+    while (uploadPreset_ < NoPresetAfter && !model_.IsPresetUsed(uploadPreset_ - 1));
+    if (uploadPreset_ >= NoPresetAfter) {
+        FinishUpload();
+        return;
+    }
+    ShowProgress(progress_.position + 1);
+    RequestPresetUpload(uploadPreset_);
+}
+
+void LConnection::FinishUpload()
+{
+    uploadPreset_ = NoUploadPreset;
+    Send(CMD_KEEPALIVE, false);
+    owner_.CloseProgress();
+    // Only now may the window save a file: every preset it names is read.
+    owner_.UploadComplete();
+}
+
+// ---- download: an all-presets file into the processor -----------------------------
+
+void LConnection::StartDownload(const PresetFiles::UnitFile& file)
+{
+    unitSystemBlock_ = file.systemBlock;
+    unitRecords_ = file.records;
+    written_ = {};
+    downloading_ = true;
+    const auto used = std::ranges::count_if(unitRecords_, PresetFiles::UnitFile::IsUsed);
+
+    downloadPreset_ = 1;
+    Await(Awaited::Nothing);
+    owner_.SetReplyTimeout(SlowReplyTimeoutMs);
+    ack_ = AckState::DownloadDefaults;
+    Send(CMD_FACTORY_DEFAULT, true);
+    OpenProgress("SID_DOWNLOAD_PRESET",
+                 static_cast<int>(used) * static_cast<int>(PresetFiles::UnitRecordSize) / DownloadProgressDivisor);
+}
+
+void LConnection::SendDownloadSystemBlock()
+{
+    if (!downloading_)
+        return;
+    owner_.Send(CM_QDR_WRITE_EEPROM(owner_.DeviceId(), SystemWriteAddress, SystemWriteCount,
+                                    std::span<const std::uint8_t>(unitSystemBlock_).subspan(1)),
+                true);
+}
+
+void LConnection::DownloadNextPreset(int index)
+{
+    if (!downloading_)
+        return;
+    downloadPreset_ = index;
+    while (downloadPreset_ <= Layout::PresetSlots &&
+           !PresetFiles::UnitFile::IsUsed(unitRecords_[static_cast<std::size_t>(downloadPreset_ - 1)]))
+        ++downloadPreset_;
+    if (downloadPreset_ > Layout::PresetSlots) {
+        FinishDownload();
+        return;
+    }
+    SendDownloadBlock(0);
+    ShowProgress(progress_.position + 1);
+}
+
+void LConnection::SendDownloadBlock(int block)
+{
+    const PresetFiles::UnitRecord& record = unitRecords_[static_cast<std::size_t>(downloadPreset_ - 1)];
+    // Record byte 0 is the preset number; the preset's bytes follow it.
+    const auto from = record.begin() + 1 + static_cast<std::ptrdiff_t>(Layout::BlockSize) * block;
+    std::copy_n(from, Layout::BlockSize, downloadBlock_.begin());
+    Await(Awaited::DownloadBlock, block);
+    owner_.Send(CM_QDR_DOWNLOAD(owner_.DeviceId(), static_cast<std::uint8_t>(record[0] - 1),
+                                static_cast<std::uint8_t>(block), Layout::BlockSize, downloadBlock_),
+                true);
+}
+
+void LConnection::OnDownloadBlockReply(std::span<const std::uint8_t> payload)
+{
+    const int block = payload[0];
+    if (block < LastPresetBlock) {
+        SendDownloadBlock(block + 1);
+        return;
+    }
+    Await(Awaited::Nothing);
+    written_[static_cast<std::size_t>(downloadPreset_ - 1)] = true;
+    ++downloadPreset_;
+    ShowProgress(downloadPreset_);
+    DownloadNextPreset(downloadPreset_);
+}
+
+void LConnection::FinishDownload()
+{
+    downloading_ = false;
+    Await(Awaited::Nothing);
+    owner_.CloseProgress();
+    owner_.Send(CM_QDR_MCU_RESET(owner_.DeviceId()), true);
+    owner_.DownloadComplete();
+}
+
+void LConnection::ReportInterruptedDownload()
+{
+    std::vector<int> written;
+    std::vector<int> notWritten;
+    for (int n = 1; n <= Layout::PresetSlots; ++n) {
+        const auto at = static_cast<std::size_t>(n - 1);
+        if (written_[at])
+            written.push_back(n);
+        else if (PresetFiles::UnitFile::IsUsed(unitRecords_[at]))
+            notWritten.push_back(n);
+    }
+    owner_.DownloadInterrupted(written, notWritten);
+}

@@ -3,6 +3,7 @@
 #include "ParameterImage.h"
 #include "PresetFiles.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -64,7 +65,8 @@ public:
     // Forgets everything a chain was doing: the pending state, the transfer
     // cursors, the awaited reply, a due unlock prompt, the progress, and asks
     // the owner to stop the poll and close what the chain opened. Called when
-    // a connection opens and when it closes.
+    // a connection opens and when it closes. A download cut short is first
+    // reported to the owner with the presets it did and did not write.
     void Reset();
 
     // Sends CMD_PRESET_FLAGS and awaits its reply: the read from the preset
@@ -107,6 +109,7 @@ public:
     const AwaitedReply& Awaiting() const { return awaited_; }
     bool IsAwaiting(Awaited what, int index = 0) const { return awaited_ == AwaitedReply{what, index}; }
     bool IsLoadingFile() const { return fileLoad_; }
+    bool IsDownloading() const { return downloading_; }
     bool IsUnlockPromptDue() const { return unlockPromptDue_; }
     int CurrentPreset() const { return currentPreset_; }
     int UploadPreset() const { return uploadPreset_; }
@@ -127,12 +130,16 @@ private:
     void OnPresetNameReply(std::span<const std::uint8_t> payload);
     void OnParameterBlockReply(std::span<const std::uint8_t> payload);
     void OnLevelReply(std::span<const std::uint8_t> payload);
-    // Steps of the preset transfers; their bodies come with the transfers.
+    // Steps of the preset transfers.
     void RequestPresetUpload(int preset);
     void OnPresetBlockReply(std::span<const std::uint8_t> payload);
     void OnDownloadBlockReply(std::span<const std::uint8_t> payload);
     void DownloadNextPreset(int index);
     void SendDownloadSystemBlock();
+    void SendDownloadBlock(int block);
+    void FinishUpload();
+    void FinishDownload();
+    void ReportInterruptedDownload();
 
     // The command of every step goes to the owner's device ID.
     void Send(std::uint8_t code, bool noCoalesce);
@@ -158,4 +165,12 @@ private:
     int uploadPreset_ = NoUploadPreset;
     int downloadPreset_ = 0;
     Progress progress_;
+
+    // The all-presets file being written into the processor, as it was
+    // handed over, and the presets whose last block the processor answered.
+    bool downloading_ = false;
+    std::array<std::uint8_t, Layout::SystemBlockSize> unitSystemBlock_{};
+    std::array<PresetFiles::UnitRecord, Layout::PresetSlots> unitRecords_{};
+    std::array<std::uint8_t, Layout::BlockSize> downloadBlock_{};
+    std::array<bool, Layout::PresetSlots> written_{};
 };

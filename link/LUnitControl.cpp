@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "LUnitHost.h"
+#include "PresetFiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -451,10 +452,19 @@ void LUnitControl::CopyChannel(int source, int destination)
 Bytes LUnitControl::SerializePreset() const
 {
     Bytes out(PresetHeaderSize + PresetBodySize);
-    std::copy_n(PresetFileHeader, PresetHeaderSize, out.begin());
+    std::copy_n(PresetFiles::Header, PresetHeaderSize, out.begin());
     std::copy(image_.begin() + Layout::PresetName, image_.begin() + Layout::PresetBodyEnd,
               out.begin() + PresetHeaderSize);
     return out;
+}
+
+Bytes LUnitControl::SerializeUnitFile() const
+{
+    static_assert(StoredRecordSize >= PresetFiles::UnitRecordSize);
+    std::array<PresetFiles::UnitRecord, Layout::PresetSlots> records{};
+    for (std::size_t r = 0; r < records.size(); ++r)
+        std::copy_n(storedPresets_[r].begin(), records[r].size(), records[r].begin());
+    return PresetFiles::WriteUnitFile(systemBlock_, presetUsed_, records);
 }
 
 bool LUnitControl::LoadPreset(std::span<const std::uint8_t> body)

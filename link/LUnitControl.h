@@ -114,6 +114,3 @@ private:
     std::array<std::uint8_t, Layout::CurrentBlocks * Layout::BlockSize> receiveArea_{};
     std::array<std::array<std::uint8_t, StoredRecordSize>, Layout::PresetSlots> storedPresets_{};
 };
-
-// "*****ZANV010****": first 16 bytes of both PC file kinds.
-inline constexpr char PresetFileHeader[] = "*****ZANV010****";

@@ -45,25 +45,33 @@ struct UnitFile {
 };
 
 // The image bytes 2..1043 of an accepted preset file: exactly 1,060 bytes
-// with the header; nullopt for anything else.
+// with the header; nullopt for anything else. The closing CR LF is not
+// checked: the body is all the model takes.
 std::optional<Bytes> ReadPresetFile(std::span<const std::uint8_t> file);
-// The 1,060 bytes of a preset file for the serialized header and body.
+// The 1,060 bytes of a preset file for the serialized header and body
+// (the 1,058 bytes of LUnitControl::SerializePreset): they and CR LF.
 Bytes WritePresetFile(std::span<const std::uint8_t> headerAndBody);
 
 // An all-presets file, checked whole before anything may be sent: at least
-// 31,654 bytes with the header; every used record numbered 1..30 after its
-// place and holding all the bytes the download sends. The tail a shorter
-// file lacks reads as unused filler. nullopt when refused.
+// 31,654 bytes with the header; every used record (byte 1 0xFF) carries its
+// own number (record r holds r + 1) and all the bytes the download sends
+// (1..1050). The tail a shorter file lacks reads as unused filler, and a
+// record cut off before its byte 1 is unused. Only the first 31,714 bytes of
+// a longer file are looked at; the rest is ignored. The CR LF between records
+// is not checked. nullopt when refused.
 std::optional<UnitFile> ReadUnitFile(std::span<const std::uint8_t> file);
 // The 31,714 bytes of an all-presets file: used slots (usedFlags n != 0) get
-// their stored record, the others 0x64 filler.
+// their stored record as it is, the others 0x64 filler.
 Bytes WriteUnitFile(std::span<const std::uint8_t, Layout::SystemBlockSize> systemBlock,
                     std::span<const std::uint8_t, Layout::PresetSlots> usedFlags,
                     const std::array<UnitRecord, Layout::PresetSlots>& storedRecords);
+// The same for a file as read: its used records as they are, filler for the rest.
+Bytes WriteUnitFile(const UnitFile& file);
 
-// The name a writer gives its file: the chosen path's file name up to the
-// first "." followed by the extension all in lower or all in upper case,
-// then "." and the extension. Folders in the path are kept as they are.
+// The name a writer gives its file: the chosen path's file name (after the
+// last '/') up to the first "." followed by the extension all in lower or all
+// in upper case, then "." and the extension in lower case. Folders in the
+// path are kept as they are; '\\' is an ordinary file-name character here.
 std::string WithExtension(std::string_view path, std::string_view extension);
 
 }  // namespace PresetFiles

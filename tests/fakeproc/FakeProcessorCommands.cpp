@@ -76,8 +76,11 @@ std::optional<FakeProcessor::Reply> FakeProcessor::Answer(std::uint8_t c, std::s
         return Reply{code::PresetFlags, std::move(flags)};
     }
     case code::FactoryDefault:
+        // Back to the factory settings: the user presets are gone too.
         image_ = DefaultImage();
+        slots_ = {};
         currentPreset_ = 0;
+        selectedPreset_ = 0;
         return ack;
     case code::SelectPreset:
         if (IsUserPreset(p[0]))

@@ -3,6 +3,7 @@
 zan_add_test(zan-procedure-tests link
   SOURCES
     ConnectionDispatchTest.cpp
+    ConnectionPresetsTest.cpp
     ConnectionProcedureTest.cpp
     LevelReadingTest.cpp
   LIBS zan_link zan_fakeproc zan_test_common
