@@ -1,11 +1,19 @@
 #include "FRecallPreset.h"
 
-#include <QLabel>
-
 TfmRecallPreset* fmRecallPreset = nullptr;
 
+namespace {
+QStringList AllNumbers()
+{
+    QStringList numbers{QStringLiteral("F00")};
+    for (int n = 1; n <= 30; ++n)
+        numbers << QString::asprintf("U%02d", n);
+    return numbers;
+}
+}  // namespace
+
 TfmRecallPreset::TfmRecallPreset(QWidget* parent)
-    : LDialog(QStringLiteral("fmRecallPreset"), parent),
-      lPresetSelect(Add<QLabel>(QStringLiteral("lPresetSelect"), QRect(16, 8, 240, 24)))
+    : LPresetList(QStringLiteral("fmRecallPreset"), AllNumbers(), false, "SID_RECALL_PRESET",
+                  QStringLiteral("Recall Preset"), parent)
 {
 }

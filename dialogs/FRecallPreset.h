@@ -1,17 +1,14 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LPresetList.h"
 
-class QLabel;
-
-// Recalls a preset of the processor.
-class TfmRecallPreset : public LDialog
+// The factory preset F00 (row 0) and the user presets U01..U30 (row n is
+// user preset n): choosing one recalls it.
+class TfmRecallPreset : public LPresetList
 {
     Q_OBJECT
 public:
     explicit TfmRecallPreset(QWidget* parent = nullptr);
-
-    QLabel* lPresetSelect;
 };
 
 extern TfmRecallPreset* fmRecallPreset;

@@ -1,11 +1,19 @@
 #include "FStorePreset.h"
 
-#include <QLabel>
-
 TfmStorePreset* fmStorePreset = nullptr;
 
+namespace {
+QStringList UserNumbers()
+{
+    QStringList numbers;
+    for (int n = 1; n <= 30; ++n)
+        numbers << QString::asprintf("U%02d", n);
+    return numbers;
+}
+}  // namespace
+
 TfmStorePreset::TfmStorePreset(QWidget* parent)
-    : LDialog(QStringLiteral("fmStorePreset"), parent),
-      lPresetSelect(Add<QLabel>(QStringLiteral("lPresetSelect"), QRect(16, 8, 240, 24)))
+    : LPresetList(QStringLiteral("fmStorePreset"), UserNumbers(), true, "SID_SAVE_PRESET",
+                  QStringLiteral("Store Preset"), parent)
 {
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LPresetList.h"
 
-class QLabel;
-
-// Stores the current settings into a user preset.
-class TfmStorePreset : public LDialog
+// The user presets U01..U30 (row n - 1 is user preset n): choosing one
+// names it and stores the current settings into it.
+class TfmStorePreset : public LPresetList
 {
     Q_OBJECT
 public:
     explicit TfmStorePreset(QWidget* parent = nullptr);
-
-    QLabel* lPresetSelect;
 };
 
 extern TfmStorePreset* fmStorePreset;

@@ -1,6 +1,8 @@
 #include "FMain.h"
 
 #include "FMainDesign.h"
+#include "FRecallPreset.h"
+#include "FStorePreset.h"
 #include "LMyFFTDrawPhase.h"
 #include "LUnitControl.h"
 #include "ParameterImage.h"
@@ -153,9 +155,17 @@ void TfmMain::SetCurveDirty(int ch)
     OverlayDirty[IsInputChannel(ch) ? GraphGainIn : GraphGainOut] |= static_cast<std::uint16_t>(1u << ch);
 }
 
-void TfmMain::UpdateRecallRow(int, std::string_view) {}
+void TfmMain::UpdateRecallRow(int row, std::string_view name)
+{
+    if (fmRecallPreset)
+        fmRecallPreset->UpdateRow(row, name);
+}
 
-void TfmMain::UpdateStoreRow(int, std::string_view) {}
+void TfmMain::UpdateStoreRow(int row, std::string_view name)
+{
+    if (fmStorePreset)
+        fmStorePreset->UpdateRow(row, name);
+}
 
 // ---- messages from the transports ------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -103,6 +104,24 @@ QString StoredName(std::span<const std::uint8_t> bytes)
     // itself instead of showing a replacement mark.
     QStringDecoder decoder(QStringDecoder::System);
     return decoder.decode(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), length));
+}
+
+std::string NameBytes(const QString& text, std::size_t size)
+{
+    // One character (a surrogate pair is one) at a time, so that the cut
+    // falls between characters whatever the encoding's widths.
+    QStringEncoder encoder(QStringEncoder::System);
+    std::string bytes;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const QByteArray encoded = encoder.encode(QStringView(text).mid(i, width));
+        if (bytes.size() + static_cast<std::size_t>(encoded.size()) > size)
+            break;
+        bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+        i += width;
+    }
+    return bytes;
 }
 
 }  // namespace DisplayText

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 // The texts the channel editors show for a control position. The patterns
 // are fixed: numbers always take a point, whatever the user's locale.
@@ -41,6 +43,9 @@ QString Delay(int samples, int unit);
 // first NUL or at the field's end, and a character whose bytes the field
 // cuts off is dropped.
 QString StoredName(std::span<const std::uint8_t> bytes);
+// The other way: the text in the locale's encoding, at most size bytes, cut
+// before the first character that would not fit whole. Not padded.
+std::string NameBytes(const QString& text, std::size_t size);
 
 }  // namespace DisplayText
 

@@ -22,6 +22,7 @@
 #include "FStorePreset.h"
 #include "FTest.h"
 #include "LBitmapButton.h"
+#include "ParameterImage.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -147,11 +148,34 @@ void TfmMain::BuildMenu()
     on(item(help, "About", "About"), &TfmMain::AboutClick);
 }
 
-// The preset files and transfers come with the link's procedures.
-void TfmMain::OpenClick() {}
-void TfmMain::SaveClick() {}
-void TfmMain::UploadClick() {}
-void TfmMain::DownloadClick() {}
+void TfmMain::OpenClick()
+{
+    SetUpdating(true);
+    OpenPresetFile();
+    SetUpdating(false);
+    for (int ch = 0; ch < Layout::Channels; ++ch) {
+        QWidget* graph = FindControl(QStringLiteral("fftDraw") + ChannelSuffix(ch));
+        if (!graph)
+            break;
+        graph->update();
+    }
+    SetReplyTimeout(5000);
+}
+
+void TfmMain::SaveClick()
+{
+    SavePresetFile();
+}
+
+void TfmMain::UploadClick()
+{
+    UploadAllPresets();
+}
+
+void TfmMain::DownloadClick()
+{
+    DownloadUnitFile();
+}
 
 void TfmMain::FactoryDefaultClick()
 {
@@ -286,7 +310,7 @@ void TfmMain::bStoreClick()
     if (!fmStorePreset)
         return;
     fmStorePreset->lPresetSelect->setText(QStringLiteral("Store Preset"));
-    fmStorePreset->exec();
+    fmStorePreset->open();
 }
 
 void TfmMain::bRecallClick()
@@ -294,5 +318,5 @@ void TfmMain::bRecallClick()
     if (!fmRecallPreset)
         return;
     fmRecallPreset->lPresetSelect->setText(QStringLiteral("Recall Preset"));
-    fmRecallPreset->exec();
+    fmRecallPreset->open();
 }

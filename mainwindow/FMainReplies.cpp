@@ -26,6 +26,7 @@ void TfmMain::WireReplies()
     connect(tmInLevelDet, &QTimer::timeout, this, &TfmMain::tmInLevelDetTimer, Qt::UniqueConnection);
     connect(tmLockPrompt, &QTimer::timeout, this, &TfmMain::tmLockPromptTimer, Qt::UniqueConnection);
     connect(tmProcessShow, &QTimer::timeout, this, &TfmMain::tmProcessShowTimer, Qt::UniqueConnection);
+    connect(tmUpload, &QTimer::timeout, this, &TfmMain::tmUploadTimer, Qt::UniqueConnection);
 }
 
 void TfmMain::ResetProcedureState()

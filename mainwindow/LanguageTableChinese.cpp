@@ -163,6 +163,10 @@ std::span<const std::string_view> SimplifiedTableLines()
         "SID_INFO_ERROR_UNIT", "机台型号错误 !!",
         "SID_INFO_ERROR_VERSION", "机台版本错误 !!",
         "SID_INFO_ERROR_DOWNLAOD", "文件下载错误 !!",
+        "SID_INFO_ERROR_SAVE", "文件保存错误 !!",
+        "SID_INFO_DOWNLOAD_BROKEN", "下载过程中连接中断。",
+        "SID_INFO_PRESETS_WRITTEN", "已写入的预设：",
+        "SID_INFO_PRESETS_NOT_WRITTEN", "未写入的预设：",
         "SID_FACTORY_DEFAULT", "确定要恢复出厂设置吗？",
         "",
     };

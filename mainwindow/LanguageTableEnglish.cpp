@@ -163,6 +163,10 @@ std::span<const std::string_view> EnglishTableLines()
         "SID_INFO_ERROR_UNIT", "Unit's Type Error !!",
         "SID_INFO_ERROR_VERSION", "Unit's Version Error !!",
         "SID_INFO_ERROR_DOWNLAOD", "Download File Error !!",
+        "SID_INFO_ERROR_SAVE", "Save File Error !!",
+        "SID_INFO_DOWNLOAD_BROKEN", "The link broke during the download.",
+        "SID_INFO_PRESETS_WRITTEN", "Presets written:",
+        "SID_INFO_PRESETS_NOT_WRITTEN", "Presets not written:",
         "SID_FACTORY_DEFAULT", "Are you Sure to Return Factory Default?",
         "",
     };

@@ -5,16 +5,34 @@
 // (global coordinates). Each time In A's page comes to the front it prints
 // "block x y", where band 1's block stands on In A's graph.
 //
+// Named top-level windows are reported as they are shown and hidden:
+// "shown NAME x y w h" and "hidden NAME". The places inside a shown window
+// follow once they have settled: "item NAME x y w h" for each item of a
+// popup menu, "row NUMBER x y w h" for each visible row of a preset list and
+// "field NAME x y w h" for each named text field. Once ready, the progress of
+// the connection's chains is reported as it changes: "progress POSITION
+// file-load" while a preset file's commands go out, "progress POSITION idle"
+// otherwise.
+//
 // Usage: zan-editor-e2e-host PORT
 #include "EditorLook.h"
 #include "EditorWindows.h"
 #include "FMain.h"
+#include "LConnection.h"
 #include "LMyFFTDrawPhase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +44,110 @@ void PrintPlace(const TfmMain& main, const char* name)
     const QPoint p = control->mapToGlobal(QPoint(0, 0));
     std::printf("%s %d %d %d %d\n", name, p.x(), p.y(), control->width(), control->height());
 }
+
+// "kind name x y w h" of a rectangle given in widget's coordinates.
+QString RectLine(const char* kind, const QString& name, const QWidget& widget, const QRect& local)
+{
+    const QPoint p = widget.mapToGlobal(local.topLeft());
+    return QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        .arg(QLatin1String(kind), name)
+        .arg(p.x())
+        .arg(p.y())
+        .arg(local.width())
+        .arg(local.height());
+}
+
+void PrintMenuBarItem(const TfmMain& main, const char* name)
+{
+    QAction* action = main.FindAction(QString::fromLatin1(name));
+    if (action && main.menuBar())
+        std::printf("%s", qPrintable(RectLine("menubar", action->objectName(), *main.menuBar(),
+                                              main.menuBar()->actionGeometry(action))));
+}
+
+// The places in a window that an input driver chooses with the pointer:
+// the items of a popup menu, the visible rows of a preset list and the
+// named text fields.
+QString Details(QWidget& window)
+{
+    QString text;
+    if (auto* menu = qobject_cast<QMenu*>(&window)) {
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator() && !action->objectName().isEmpty())
+                text += RectLine("item", action->objectName(), *menu, menu->actionGeometry(action));
+        }
+    }
+    if (auto* list = window.findChild<QTableWidget*>(QStringLiteral("vledPresetName"))) {
+        QWidget* view = list->viewport();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            QTableWidgetItem* number = list->item(row, 0);
+            QTableWidgetItem* name = list->item(row, 1);
+            if (!number || !name)
+                continue;
+            const QRect rect = list->visualItemRect(number).united(list->visualItemRect(name));
+            if (view->rect().contains(rect))
+                text += RectLine("row", number->text(), *view, rect);
+        }
+    }
+    for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
+        if (field->isVisible() && !field->objectName().isEmpty())
+            text += RectLine("field", field->objectName(), *field, field->rect());
+    }
+    return text;
+}
+
+// Reports named top-level windows as they are shown and hidden, and the
+// places inside them once these have stayed the same for two polls (a
+// window being laid out is reported where it ends up).
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch() { qApp->installEventFilter(this); }
+
+    void Poll()
+    {
+        QHash<QWidget*, QString> now;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            // The main window's places are printed once, at "ready".
+            if (window->isVisible() && !window->objectName().isEmpty() && !qobject_cast<QMainWindow*>(window))
+                now.insert(window, Details(*window));
+        }
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (previous_.value(it.key()) == it.value() && printed_.value(it.key()) != it.value()) {
+                std::printf("%s", qPrintable(it.value()));
+                printed_.insert(it.key(), it.value());
+            }
+        }
+        for (auto it = printed_.begin(); it != printed_.end();)
+            it = now.contains(it.key()) ? std::next(it) : printed_.erase(it);
+        previous_ = now;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool show = event->type() == QEvent::Show;
+        if ((show || event->type() == QEvent::Hide) && !event->spontaneous() && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && !window->objectName().isEmpty()) {
+                const QRect g = window->geometry();
+                if (show)
+                    std::printf("shown %s %d %d %d %d\n", qPrintable(window->objectName()), g.x(), g.y(), g.width(),
+                                g.height());
+                else
+                    std::printf("hidden %s\n", qPrintable(window->objectName()));
+                std::fflush(stdout);
+                printed_.remove(window);
+                previous_.remove(window);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<QWidget*, QString> previous_;
+    QHash<QWidget*, QString> printed_;
+};
 
 }  // namespace
 
@@ -44,14 +166,18 @@ int main(int argc, char* argv[])
     TfmMain& main = windows.Main();
     main.tmStartConnect->stop();
     main.SetNetworkAddress(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    WindowWatch windowWatch;
     main.show();
     QTimer::singleShot(0, &main, [&main] { main.ConnectNet(); });
 
     bool announced = false;
     int shownPage = -1;
+    QString progress;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, &main, [&] {
+        windowWatch.Poll();
+        std::fflush(stdout);
         if (!announced) {
             if (main.Online != 1 || !main.tmInLevelDet->isActive())
                 return;
@@ -59,6 +185,18 @@ int main(int argc, char* argv[])
             std::printf("ready\n");
             PrintPlace(main, "rzbMenuInA");
             PrintPlace(main, "fftDrawInA");
+            PrintPlace(main, "bStore");
+            PrintPlace(main, "bRecall");
+            PrintMenuBarItem(main, "File");
+        }
+        if (LConnection* procedure = main.Procedure()) {
+            const QString now = QStringLiteral("progress %1 %2\n")
+                                    .arg(procedure->ProgressPosition())
+                                    .arg(QLatin1String(procedure->IsLoadingFile() ? "file-load" : "idle"));
+            if (now != progress) {
+                progress = now;
+                std::printf("%s", qPrintable(progress));
+            }
         }
         if (main.CurrentPage != shownPage) {
             shownPage = main.CurrentPage;

@@ -114,6 +114,92 @@ class Lines:
                 return line
 
 
+class Reports:
+    """A test host's report lines, each kept, waited for by their first words.
+
+    The host names what it shows: "shown NAME x y w h", "hidden NAME", and
+    places such as "row U03 x y w h" (see EditorHost.cpp).
+    """
+
+    def __init__(self, process):
+        self.lines = Lines(process)
+        self.history = []
+
+    def wait(self, prefix, timeout, accept=lambda words: True):
+        """The words of the next line that starts with prefix and that accept(words) takes."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            check(left > 0, f"no report {prefix!r} from the host within {timeout:.0f} s")
+            try:
+                line = self.lines.next(left)
+            except Failure as failure:
+                raise Failure(f"waiting for {prefix!r}: {failure}") from None
+            self.history.append(line)
+            if (line == prefix or line.startswith(prefix + " ")) and accept(line.split()):
+                return line.split()
+
+    def place(self, prefix, timeout):
+        """(x, y, w, h) from the next line "PREFIX x y w h"."""
+        words = self.wait(prefix, timeout)
+        check(len(words) >= 4, f"no place in {' '.join(words)!r}")
+        return tuple(int(v) for v in words[-4:])
+
+    def seen_place(self, prefix):
+        """(x, y, w, h) from the last line read that starts with prefix; None if there was none."""
+        for line in reversed(self.history):
+            if line.startswith(prefix + " "):
+                return tuple(int(v) for v in line.split()[-4:])
+        return None
+
+    def drain(self, seconds):
+        """Reads what the host reports within the next seconds."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return
+            try:
+                self.history.append(self.lines.next(left))
+            except Failure:
+                check(self.lines.process.poll() is None,
+                      f"the host ended (exit {self.lines.process.returncode})")
+                return
+
+    def showing(self, name):
+        """Whether the window is shown, as far as the lines read tell."""
+        state = False
+        for line in self.history:
+            if line.startswith("shown " + name + " "):
+                state = True
+            elif line == "hidden " + name:
+                state = False
+        return state
+
+    def ever_shown(self, name):
+        return any(line.startswith("shown " + name + " ") for line in self.history)
+
+
+def click_centre(env, place, button=1):
+    """A pointer click in the middle of (x, y, w, h)."""
+    x, y, w, h = place
+    xdo(env, "mousemove", x + w // 2, y + h // 2)
+    time.sleep(0.15)
+    xdo(env, "click", button)
+
+
+def wait_window(env, pattern, limit):
+    """The ids of the visible windows whose name matches pattern, once there is one."""
+    try:
+        result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", pattern], env=env,
+                                capture_output=True, text=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"no visible window named {pattern!r} within {limit:.0f} s") from None
+    windows = result.stdout.split()
+    check(windows, f"no visible window named {pattern!r}")
+    return windows
+
+
 def window_geometry(env, window):
     """(x, y, width, height) of a window; without a window manager, its client area."""
     values = {}

@@ -137,10 +137,6 @@ TEST(FakeTcp, StoreRecallAndPresetBlocksRoundTrip)
     EXPECT_EQ(slotName->Payload(), Cat({{0x04}, name}));
     EXPECT_EQ(AskByte(client, CMD_CURRENT_PRESET, 0), 5);
 
-    ASSERT_TRUE(acked(CM_QDR_CMD(1, CMD_FACTORY_DEFAULT)));
-    EXPECT_EQ(AskByte(client, CMD_CURRENT_PRESET, 0), 0);
-    EXPECT_EQ(Span(ReadBlock(client, CMD_READ_PARAM_BLOCK, RPL_PARAM_BLOCK, 9), 42, 2), (Bytes{0x18, 0x01}));
-
     ASSERT_TRUE(acked(CM_QDR_CMD(1, CMD_RECALL_PRESET, 5)));
     EXPECT_EQ(AskByte(client, CMD_CURRENT_PRESET, 0), 5);
     const Bytes all = ReadAllBlocks(client);
@@ -161,6 +157,15 @@ TEST(FakeTcp, StoreRecallAndPresetBlocksRoundTrip)
     ASSERT_TRUE(acked(CM_QDR_CMD(1, CMD_RECALL_PRESET, 0)));
     EXPECT_EQ(fake.Image(), DefaultImage());
     EXPECT_EQ(fake.CurrentPreset(), 0);
+
+    // Factory defaults also take the user presets.
+    ASSERT_TRUE(acked(CM_QDR_CMD(1, CMD_RECALL_PRESET, 5)));
+    ASSERT_TRUE(acked(CM_QDR_CMD(1, CMD_FACTORY_DEFAULT)));
+    EXPECT_EQ(AskByte(client, CMD_CURRENT_PRESET, 0), 0);
+    EXPECT_EQ(Span(ReadBlock(client, CMD_READ_PARAM_BLOCK, RPL_PARAM_BLOCK, 9), 42, 2), (Bytes{0x18, 0x01}));
+    const std::optional<LCmd> cleared = client.Ask(CM_QDR_CMD(1, CMD_PRESET_FLAGS));
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->Payload(), Zeros(30));
 }
 
 TEST(FakeTcp, RecordsTheFramesExactlyAsSent)

@@ -157,6 +157,10 @@ const std::vector<KeyText>& EnglishTexts()
         {"SID_INFO_ERROR_UNIT", "Unit's Type Error !!"},
         {"SID_INFO_ERROR_VERSION", "Unit's Version Error !!"},
         {"SID_INFO_ERROR_DOWNLAOD", "Download File Error !!"},
+        {"SID_INFO_ERROR_SAVE", "Save File Error !!"},
+        {"SID_INFO_DOWNLOAD_BROKEN", "The link broke during the download."},
+        {"SID_INFO_PRESETS_WRITTEN", "Presets written:"},
+        {"SID_INFO_PRESETS_NOT_WRITTEN", "Presets not written:"},
         {"SID_FACTORY_DEFAULT", "Are you Sure to Return Factory Default?"},
     };
     return texts;
@@ -233,7 +237,7 @@ protected:
 
 TEST_F(LanguageTexts, EnglishTextsAreExact)
 {
-    ASSERT_EQ(EnglishTexts().size(), 135u);
+    ASSERT_EQ(EnglishTexts().size(), 139u);
     for (const KeyText& e : EnglishTexts())
         EXPECT_EQ(texts.Text(LanguageName::English, e.key), e.text) << e.key;
 }
@@ -244,14 +248,14 @@ TEST_F(LanguageTexts, BothTablesHoldTheSameKeysInTheSameOrder)
     const Walked zh = Walk(texts.Simplified());
 
     for (const Walked* w : {&en, &zh}) {
-        EXPECT_EQ(w->entries.size(), 137u);
+        EXPECT_EQ(w->entries.size(), 141u);
         std::vector<std::string> firstKeys;
         std::map<std::string, int> count;
         for (const auto& [key, text] : w->entries) {
             if (count[key]++ == 0)
                 firstKeys.push_back(key);
         }
-        ASSERT_EQ(firstKeys.size(), 135u);
+        ASSERT_EQ(firstKeys.size(), 139u);
         for (std::size_t i = 0; i < firstKeys.size(); ++i)
             EXPECT_EQ(firstKeys[i], EnglishTexts()[i].key) << "key " << i;
         std::map<std::string, int> repeated;

@@ -65,32 +65,35 @@ TEST_F(ShellHandlers, MenuItemsOpenTheirDialogs)
 {
     struct Row {
         const char* item;
-        std::function<QDialog*()> modal;  // nullptr: the item opens nothing modally
+        const char* modal;  // object name of what opens modally; nullptr: nothing
     };
+    // Offline, Upload and Download only say that a connection comes first.
     const Row rows[] = {
-        {"Open", nullptr},
-        {"Save", nullptr},
-        {"Upload", nullptr},
-        {"Download", nullptr},
-        {"Exit", [] { return fmExit; }},
-        {"Link", [] { return fmLinkSel; }},
-        {"Copy", [] { return fmCopy; }},
-        {"Lock", [] { return fmLockSetup; }},
+        {"Open", "odOpenPreset"},
+        {"Save", "sdSavePreset"},
+        {"Upload", "fmInformation"},
+        {"Download", "fmInformation"},
+        {"Exit", "fmExit"},
+        {"Link", "fmLinkSel"},
+        {"Copy", "fmCopy"},
+        {"Lock", "fmLockSetup"},
         {"SettingID", nullptr},
-        {"TestTone", [] { return fmTest; }},
-        {"ChNameList", [] { return fmChNameList; }},
-        {"Rs232Code", [] { return fmRs232CodeEnglish; }},
+        {"TestTone", "fmTest"},
+        {"ChNameList", "fmChNameList"},
+        {"Rs232Code", "fmRs232CodeEnglish"},
         {"MemoShow", nullptr},
         {"HidData", nullptr},
-        {"LockSetup", [] { return fmLockSetup; }},
+        {"LockSetup", "fmLockSetup"},
         {"BlockDiagram", nullptr},
         {"ConnectHelp", nullptr},
-        {"About", [] { return fmAbout; }},
+        {"About", "fmAbout"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item);
-        QWidget* opened = OpenedModal([&] { Trigger(row.item); });
-        EXPECT_EQ(opened, row.modal ? row.modal() : nullptr);
+        // A file dialog is gone once it returns: its name is taken inside.
+        QString opened;
+        OpenedModal([&] { Trigger(row.item); }, [&] { opened = QApplication::activeModalWidget()->objectName(); });
+        EXPECT_EQ(opened, row.modal ? QString::fromLatin1(row.modal) : QString());
     }
     // The two logs are shown without waiting.
     EXPECT_TRUE(fmMemo->isVisible());

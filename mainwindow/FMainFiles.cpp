@@ -1,0 +1,134 @@
+// Settings on the PC: one preset in a .prs file, all presets of the processor
+// in a .unt file, and the four file dialogs of the File menu. Files are
+// written whole or not at all.
+#include "FMain.h"
+
+#include "FileBytes.h"
+#include "LUnitControl.h"
+#include "PresetFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+struct DialogSpec {
+    const char* name;
+    const char* filter;
+    const char* extension;
+    bool save;
+};
+
+DialogSpec SpecOf(TfmMain::FileDialog which)
+{
+    switch (which) {
+    case TfmMain::FileDialog::SavePreset:
+        return {"sdSavePreset", "*.prs", "prs", true};
+    case TfmMain::FileDialog::OpenPreset:
+        return {"odOpenPreset", "*.prs", "prs", false};
+    case TfmMain::FileDialog::SaveUnit:
+        return {"sdSaveUnit", "*.unt", "unt", true};
+    case TfmMain::FileDialog::OpenUnit:
+        break;
+    }
+    return {"odOpenUnit", "*.unt", "unt", false};
+}
+
+// The writers' own name rule: exactly one extension, on the file name only.
+QString WriterPath(const QString& chosen, TfmMain::FileDialog which)
+{
+    return QString::fromStdString(
+        PresetFiles::WithExtension(chosen.toStdString(), SpecOf(which).extension));
+}
+
+// Replaces the file only once every byte is on disk.
+bool WriteWhole(const QString& path, const Bytes& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void BackToProgramFolder()
+{
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+}
+}  // namespace
+
+QString TfmMain::AskFileName(FileDialog which)
+{
+    if (ChooseFile)
+        return ChooseFile(which);
+    const DialogSpec spec = SpecOf(which);
+    QFileDialog dialog(this);
+    dialog.setObjectName(QString::fromLatin1(spec.name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QString::fromLatin1(spec.filter));
+    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TfmMain::SavePresetFile()
+{
+    if (!UnitControl)
+        return;
+    const Bytes bytes = PresetFiles::WritePresetFile(UnitControl->SerializePreset());
+    const QString chosen = AskFileName(FileDialog::SavePreset);
+    if (!chosen.isEmpty() && !WriteWhole(WriterPath(chosen, FileDialog::SavePreset), bytes))
+        ShowInformation(QStringLiteral("SID_INFO_ERROR_SAVE"));
+    BackToProgramFolder();
+}
+
+void TfmMain::OpenPresetFile()
+{
+    if (!UnitControl)
+        return;
+    const QString path = AskFileName(FileDialog::OpenPreset);
+    if (path.isEmpty())
+        return;
+    ResetPeqSelection();
+    const std::optional<Bytes> read =
+        ReadFileBytes(path, static_cast<qint64>(PresetFiles::PresetFileSize) + 1);
+    const std::optional<Bytes> body = read ? PresetFiles::ReadPresetFile(*read) : std::nullopt;
+    if (!body) {
+        ShowInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
+        return;
+    }
+    SetReplyTimeout(50000);
+    if (Connected)
+        tmInLevelDet->stop();
+    UnitControl->LoadPreset(*body);
+    if (Connected) {
+        if (LConnection* procedure = Procedure())
+            procedure->StartFileLoad();
+    }
+    Updating = 1;
+    RefreshControlsFromImage();
+    Updating = 0;
+    if (Connected)
+        tmInLevelDet->start();
+}
+
+void TfmMain::SaveUnitFile()
+{
+    if (!UnitControl)
+        return;
+    const QString chosen = AskFileName(FileDialog::SaveUnit);
+    if (!chosen.isEmpty() && !WriteWhole(WriterPath(chosen, FileDialog::SaveUnit), UnitControl->SerializeUnitFile()))
+        ShowInformation(QStringLiteral("SID_INFO_ERROR_SAVE"));
+    BackToProgramFolder();
+}

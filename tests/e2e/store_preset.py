@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Storing the settings as a user preset, with real pointer and key events
+under a private X server: the editor (its test host) is connected to
+zan-fakeproc on a free loopback port. The pointer presses Store on the
+preset bar, the store list ("Store Preset") opens, the pointer chooses its
+row U03, the name dialog opens with the row's name selected, the user types
+"Main" and presses Enter. Checked: both windows close, the store runs to its
+end without a message window, and the processor received the name "Main"
+padded with blanks to 14 characters (0x26) and then the store command for
+user preset 3 (0x21 [3]).
+
+Usage: store_preset.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
+
+Every process is started here and ended in the `finally` block, and every
+wait has a limit. Leaves zan-store-*.png in the working folder.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from x11_session import (Failure, Lines, Reports, check, click_centre, die_with_parent, grab_screen, print_log_tail,
+                         read_record, require_tools, script_main, session_env, start_xvfb, stop, wait_window, xdo)
+
+PRESET_NAME, STORE_PRESET = 0x26, 0x21
+ROW = "U03"
+USER_PRESET = 3
+TYPED = "Main"
+STORE_STEPS = 2   # the name's acknowledgement, then the store's
+
+# Limits: generous for a sanitizer build on a busy machine.
+START_S = 60
+REPORT_S = 30
+STORE_S = 60
+SETTLE_S = 1.5
+POINTER_REST = (1270, 1010)   # the bare root window, away from every control
+
+
+def frame_codes(frames):
+    """(code, payload) of each frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
+    return [(f[5], bytes(f[6:6 + f[4] - 1])) for f in frames if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
+
+
+def check_store(frames):
+    codes = frame_codes(frames)
+    names = [i for i, (code, _) in enumerate(codes) if code == PRESET_NAME]
+    stores = [i for i, (code, _) in enumerate(codes) if code == STORE_PRESET]
+    check(len(names) == 1 and len(stores) == 1,
+          f"{len(names)} preset name (0x26) and {len(stores)} store (0x21) commands reached the fake, expected one each")
+    expected = TYPED.encode().ljust(14, b" ")
+    check(codes[names[0]][1] == expected, f"the name sent was {codes[names[0]][1]!r}, expected {expected!r}")
+    check(codes[stores[0]][1] == bytes([USER_PRESET]),
+          f"the store command carried {list(codes[stores[0]][1])}, expected [{USER_PRESET}]")
+    check(names[0] < stores[0], "the store command came before the name")
+
+
+def run(host_path, fake_path):
+    require_tools("Xvfb", "xdotool", "import")
+    folder = tempfile.mkdtemp(prefix="zan-e2e-store-")
+    record = os.path.join(folder, "record.txt")
+    xvfb = fake = host = reports = None
+    env = {}
+    try:
+        xvfb, display = start_xvfb()
+        env = session_env(folder, display)
+        xdo(env, "mousemove", *POINTER_REST)
+
+        fake = subprocess.Popen([fake_path, "--listen", "127.0.0.1:0", "--record", record],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        listening = Lines(fake).until("listening on", START_S)
+        port = int(re.search(r":(\d+)$", listening).group(1))
+
+        host = subprocess.Popen([host_path, str(port)], env=env, cwd=folder, stdout=subprocess.PIPE,
+                                stderr=open(os.path.join(folder, "host.log"), "wb"), preexec_fn=die_with_parent)
+        reports = Reports(host)
+        reports.wait("ready", START_S)
+        store_button = reports.place("bStore", REPORT_S)
+
+        click_centre(env, store_button)
+        reports.wait("shown fmStorePreset", REPORT_S)
+        wait_window(env, "^Store Preset$", REPORT_S)
+        row = reports.place("row " + ROW, REPORT_S)
+        time.sleep(0.3)
+        grab_screen(env, folder, "zan-store-list.png")
+
+        click_centre(env, row)
+        reports.wait("shown fmStoreName", REPORT_S)
+        wait_window(env, "^Name$", REPORT_S)
+        reports.place("field edName", REPORT_S)   # laid out: the window has taken the keyboard by now
+        time.sleep(0.3)
+        xdo(env, "type", "--delay", 60, TYPED)
+        time.sleep(0.3)
+        grab_screen(env, folder, "zan-store-name.png")
+        xdo(env, "key", "Return")
+
+        reports.wait("hidden fmStoreName", REPORT_S)
+        if reports.showing("fmStorePreset"):
+            reports.wait("hidden fmStorePreset", REPORT_S)
+        reports.wait("progress", STORE_S, lambda words: int(words[1]) == STORE_STEPS and words[2] == "idle")
+        xdo(env, "mousemove", *POINTER_REST)
+        reports.drain(SETTLE_S)
+        check(host.poll() is None, f"the editor ended (exit {host.returncode}) after the store")
+        shown = [line.split()[1] for line in reports.history if line.startswith("shown ")]
+        check(not reports.ever_shown("fmInformation"), f"a message window showed; windows shown: {shown}")
+        for window in ("fmStoreName", "fmStorePreset", "fmProcess"):
+            check(not reports.showing(window), f"{window} stayed open")
+        grab_screen(env, folder, "zan-store-done.png")
+
+        stop(host, "host")
+        host = None
+        fake.send_signal(signal.SIGTERM)
+        fake.wait(timeout=10)
+        fake = None
+        check_store(read_record(record))
+        print(f"{ROW} stored: the name {TYPED!r} padded to 14, then the store command [{USER_PRESET}]")
+    except Failure:
+        if host is not None and host.poll() is None:
+            try:
+                grab_screen(env, folder, "zan-store-failed.png")
+            except (OSError, subprocess.SubprocessError) as error:
+                print(f"no picture of the failure: {error}", file=sys.stderr)
+        if reports is not None:
+            sys.stderr.write("--- host reports ---\n" + "\n".join(reports.history[-40:]) + "\n")
+        print_log_tail(os.path.join(folder, "host.log"), "host output")
+        raise
+    finally:
+        stop(host, "host")
+        stop(fake, "zan-fakeproc")
+        stop(xvfb, "Xvfb")
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    return script_main(__doc__, run, 2, f"user preset {ROW} stored as {TYPED!r} through the Store button")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
