@@ -12,6 +12,8 @@ public:
     LDialog(const QString& name, QWidget* parent);
 
 protected:
+    void showEvent(QShowEvent* event) override;
+
     // Creates a named control owned by the dialog.
     template <typename T>
     T* Add(const QString& name, const QRect& geometry = {})

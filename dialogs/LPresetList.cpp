@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -144,9 +143,5 @@ void LPresetList::showEvent(QShowEvent* event)
     lPresetSelect->setText(title);
     bnCancel->setText(Text("SID_CANCEL"));
     vledPresetName->setHorizontalHeaderLabels({Text("SID_PST_NUM"), Text("SID_PST_NAME")});
-    // A window-modal list without a parent would block nothing: it is
-    // modal to the main window, as its transient child.
-    if (fmMain && fmMain->windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(fmMain->windowHandle());
     LDialog::showEvent(event);
 }

@@ -67,6 +67,9 @@ TEST_F(ShellHandlers, MenuItemsOpenTheirDialogs)
         const char* item;
         const char* modal;  // object name of what opens modally; nullptr: nothing
     };
+    // The file dialogs run their own loop for a while: the connect button
+    // pressed after start-up must not open the scan dialog meanwhile.
+    w.tmStartConnect->stop();
     // Offline, Upload and Download only say that a connection comes first.
     const Row rows[] = {
         {"Open", "odOpenPreset"},
