@@ -14,21 +14,18 @@ Usage: connect_by_address.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
 
 Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
 to the factory address: it runs inside the offline wrapper. Every process is
-started here and ended in the `finally` block, and every wait has a limit.
+started here and ended when its session closes, and every wait has a limit.
 Leaves zan-connect-*.png in the working folder.
 """
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11_session import (Failure, Lines, check, count_colours, die_with_parent, grab_rgb, grab_screen, print_log_tail,
-                         read_record, require_tools, script_main, session_env, start_xvfb, stop, tool,
-                         window_geometry, xdo)
+from x11_session import (Failure, Lines, Session, check, count_colours, grab_rgb, grab_screen, read_record,
+                         require_tools, script_main, tool, window_geometry, xdo)
 
 PORT = 9761
 MAIN_TITLE = "^ZAN DSP Processor Editor V1\\.03"
@@ -218,24 +215,23 @@ def check_record(frames):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    folder = tempfile.mkdtemp(prefix="zan-e2e-connect-")
-    record = os.path.join(folder, "record.txt")
-    xvfb = fake = editor = None
-    env = {}
     began = time.monotonic()
     try:
-        xvfb, display = start_xvfb()
-        env = session_env(folder, display)
-        rest_pointer(env)
+        with (Session("zan-e2e-connect-", "zan-connect-failed.png",
+                      [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session,
+              open(os.path.join(session.folder, "editor.log"), "wb") as log):
+            folder = session.folder
+            record = os.path.join(folder, "record.txt")
+            env = session.start_x()
+            session.describe = lambda: f"visible windows: {describe(env)}"
+            rest_pointer(env)
 
-        fake = subprocess.Popen([fake_path, "--listen", f"127.0.0.1:{PORT}", "--record", record],
-                                stdout=subprocess.PIPE, stderr=open(os.path.join(folder, "fake.log"), "wb"),
-                                preexec_fn=die_with_parent)
-        Lines(fake).until("listening on", START_S)
+            fake = session.spawn("zan-fakeproc", [fake_path, "--listen", f"127.0.0.1:{PORT}", "--record", record],
+                                 stdout=subprocess.PIPE, stderr=open(os.path.join(folder, "fake.log"), "wb"))
+            Lines(fake).until("listening on", START_S)
 
-        with open(os.path.join(folder, "editor.log"), "wb") as log:
-            editor = subprocess.Popen([editor_path], env=env, stdout=log, stderr=subprocess.STDOUT,
-                                      preexec_fn=die_with_parent)
+            editor = session.spawn("editor", [editor_path], program=True, env=env, stdout=log,
+                                   stderr=subprocess.STDOUT)
             main_window = one_window(env, MAIN_TITLE, "main", START_S, editor)
 
             # The editor opens the scan dialog by itself; its first scan tries the factory address.
@@ -285,7 +281,6 @@ def run(editor_path, fake_path):
                 code = fake.wait(timeout=DIALOG_S)
             except subprocess.TimeoutExpired:
                 raise Failure(f"zan-fakeproc still runs {DIALOG_S} s after SIGTERM")
-            fake = None
             check(code == 0, f"zan-fakeproc ended with exit code {code}")
             count = check_record(read_record(record))
             print(f"the fake received {count} frames, among them hello, identity and {PARAM_BLOCKS} block reads")
@@ -308,21 +303,7 @@ def run(editor_path, fake_path):
                       "of its pixels from its enabled look after the first scan")
             print(f"the dialog's button row covers the main window ({covered:.0%} of its pixels changed)"
                   + (", its buttons enabled as after the first scan" if no_device is not None else ""))
-    except Failure:
-        if editor is not None and editor.poll() is None:
-            try:
-                print(f"visible windows: {describe(env)}", file=sys.stderr)
-                grab_screen(env, folder, "zan-connect-failed.png")
-            except (OSError, subprocess.SubprocessError) as error:
-                print(f"no picture of the failure: {error}", file=sys.stderr)
-        print_log_tail(os.path.join(folder, "editor.log"), "editor output")
-        print_log_tail(os.path.join(folder, "fake.log"), "zan-fakeproc output")
-        raise
     finally:
-        stop(editor, "editor")
-        stop(fake, "zan-fakeproc")
-        stop(xvfb, "Xvfb")
-        shutil.rmtree(folder, ignore_errors=True)
         print(f"ran {time.monotonic() - began:.1f} s")
 
 

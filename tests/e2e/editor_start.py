@@ -7,7 +7,7 @@ segment colours).
 
 Usage: editor_start.py PATH/TO/zan-editor
 
-Every process is started here and ended in the `finally` blocks, and every
+Every process is started here and ended when its session closes, and every
 wait has a limit, so the test neither hangs nor leaves anything behind. The
 editor's single-copy socket lives in TMPDIR, which points at a private folder,
 so a copy the developer is running elsewhere is never seen or disturbed.
@@ -15,14 +15,12 @@ Leaves the screenshot as zan-editor-start.png in the working folder.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11_session import (Failure, check, count_colours, die_with_parent, grab_screen, print_log_tail, require_tools,
-                         script_main, session_env, start_xvfb, stop, tool, window_geometry)
+from x11_session import (Failure, Session, check, count_colours, grab_screen, require_tools, script_main, tool,
+                         window_geometry)
 
 TITLE = "ZAN DSP Processor Editor V1.03"
 TITLE_REGEX = "^ZAN DSP Processor Editor V1\\.03$"
@@ -78,43 +76,31 @@ def check_screenshot(env, window, folder):
 
 def run(editor_path):
     require_tools("Xvfb", "xdotool", "import")
-    folder = tempfile.mkdtemp(prefix="zan-e2e-")
-    xvfb = editor = second = None
-    try:
-        xvfb, display = start_xvfb()
-        env = session_env(folder, display)
-        with open(os.path.join(folder, "editor.log"), "wb") as log:
-            editor = subprocess.Popen([editor_path], env=env, stdout=log, stderr=subprocess.STDOUT,
-                                      preexec_fn=die_with_parent)
-            windows = wait_for_window(env, editor)
-            shown_at = time.monotonic()
-            check(len(windows) == 1, f"{len(windows)} windows titled {TITLE!r}, expected one")
+    with (Session("zan-e2e-", logs=[("editor.log", "editor output")]) as session,
+          open(os.path.join(session.folder, "editor.log"), "wb") as log):
+        folder = session.folder
+        env = session.start_x()
+        editor = session.spawn("editor", [editor_path], env=env, stdout=log, stderr=subprocess.STDOUT)
+        windows = wait_for_window(env, editor)
+        shown_at = time.monotonic()
+        check(len(windows) == 1, f"{len(windows)} windows titled {TITLE!r}, expected one")
 
-            started = time.monotonic()
-            second = subprocess.Popen([editor_path], env=env, stdout=log, stderr=subprocess.STDOUT,
-                                      preexec_fn=die_with_parent)
-            try:
-                code = second.wait(timeout=SECOND_COPY_EXIT_S)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"the second copy still runs after {SECOND_COPY_EXIT_S} s")
-            print(f"second copy ended after {time.monotonic() - started:.2f} s with exit code {code}")
-            check(code == 0, f"the second copy ended with exit code {code}")
-            windows = editor_windows(env, "ZAN DSP Processor Editor")
-            check(len(windows) == 1, f"{len(windows)} windows with the program's title after the second copy")
+        started = time.monotonic()
+        second = session.spawn("second copy", [editor_path], env=env, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            code = second.wait(timeout=SECOND_COPY_EXIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the second copy still runs after {SECOND_COPY_EXIT_S} s")
+        print(f"second copy ended after {time.monotonic() - started:.2f} s with exit code {code}")
+        check(code == 0, f"the second copy ended with exit code {code}")
+        windows = editor_windows(env, "ZAN DSP Processor Editor")
+        check(len(windows) == 1, f"{len(windows)} windows with the program's title after the second copy")
 
-            time.sleep(max(0.0, ALIVE_S - (time.monotonic() - shown_at)))
-            check(editor.poll() is None, f"the editor ended within {ALIVE_S} s (exit {editor.returncode})")
-            check(editor_windows(env) == windows, "the editor's window changed or went away")
+        time.sleep(max(0.0, ALIVE_S - (time.monotonic() - shown_at)))
+        check(editor.poll() is None, f"the editor ended within {ALIVE_S} s (exit {editor.returncode})")
+        check(editor_windows(env) == windows, "the editor's window changed or went away")
 
-            check_screenshot(env, windows[0], folder)
-    except Failure:
-        print_log_tail(os.path.join(folder, "editor.log"), "editor output")
-        raise
-    finally:
-        stop(second, "second copy")
-        stop(editor, "editor")
-        stop(xvfb, "Xvfb")
-        shutil.rmtree(folder, ignore_errors=True)
+        check_screenshot(env, windows[0], folder)
 
 
 def main():

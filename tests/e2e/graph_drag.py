@@ -9,22 +9,19 @@ stand at the new place and the block has left the old one.
 
 Usage: graph_drag.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
 
-Every process is started here and ended in the `finally` block, and every
+Every process is started here and ended when its session closes, and every
 wait has a limit. Leaves zan-graph-drag-before.png and -after.png in the
 working folder.
 """
 
 import os
-import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11_session import (Failure, Lines, check, count_colours, die_with_parent, grab_screen, print_log_tail,
-                         read_record, require_tools, script_main, session_env, start_xvfb, stop, xdo)
+from x11_session import (Lines, Session, check, count_colours, grab_screen, read_record, require_tools, script_main,
+                         stop, xdo)
 
 PEQ = 0x33
 BLOCK_RED = (255, 0, 0)
@@ -53,20 +50,14 @@ def peq_payloads(frames):
 
 def run(host_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    folder = tempfile.mkdtemp(prefix="zan-e2e-drag-")
-    record = os.path.join(folder, "record.txt")
-    xvfb = fake = host = None
-    try:
-        xvfb, display = start_xvfb()
-        env = session_env(folder, display)
+    with Session("zan-e2e-drag-", logs=[("host.log", "host output")]) as session:
+        folder = session.folder
+        record = os.path.join(folder, "record.txt")
+        env = session.start_x()
 
-        fake = subprocess.Popen([fake_path, "--listen", "127.0.0.1:0", "--record", record],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
-        listening = Lines(fake).until("listening on", START_S)
-        port = int(re.search(r":(\d+)$", listening).group(1))
-
-        host = subprocess.Popen([host_path, str(port)], env=env, stdout=subprocess.PIPE,
-                                stderr=open(os.path.join(folder, "host.log"), "wb"), preexec_fn=die_with_parent)
+        fake, port = session.start_fake(fake_path, record, START_S)
+        host = session.spawn("host", [host_path, str(port)], env=env, stdout=subprocess.PIPE,
+                             stderr=open(os.path.join(folder, "host.log"), "wb"))
         out = Lines(host)
         out.until("ready", START_S)
         places = {}
@@ -113,10 +104,8 @@ def run(host_path, fake_path):
               f"the curve above 0 dB near the new place: {purple_before} purple pixels before, {purple_after} after")
 
         stop(host, "host")
-        host = None
         fake.send_signal(signal.SIGTERM)
         fake.wait(timeout=10)
-        fake = None
         payloads = peq_payloads(read_record(record))
         check(len(payloads) >= STEPS // 2, f"{len(payloads)} PEQ commands for In A band 1, expected one per move")
         first, last = payloads[0], payloads[-1]
@@ -126,14 +115,6 @@ def run(host_path, fake_path):
         check(freq_last > freq_first, f"frequency index {freq_first} -> {freq_last}, expected higher")
         check(gain_last > 120, f"last gain word {gain_last}, expected above 120 (0 dB)")
         print(f"{len(payloads)} PEQ commands; frequency index {freq_first} -> {freq_last}, gain word {gain_last}")
-    except Failure:
-        print_log_tail(os.path.join(folder, "host.log"), "host output")
-        raise
-    finally:
-        stop(host, "host")
-        stop(fake, "zan-fakeproc")
-        stop(xvfb, "Xvfb")
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

@@ -14,22 +14,17 @@ closing level request.
 
 Usage: save_preset_file.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
 
-Every process is started here and ended in the `finally` block, and every
+Every process is started here and ended when its session closes, and every
 wait has a limit. Leaves zan-save-file-*.png in the working folder.
 """
 
 import os
-import re
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-from x11_session import (Failure, Lines, Reports, check, click_centre, die_with_parent, grab_screen,
-                         print_log_tail, read_record, require_tools, script_main, session_env, start_xvfb, stop,
-                         wait_window, xdo)
+from x11_session import (Failure, Session, check, click_centre, grab_screen, read_record, require_tools, script_main,
+                         stop, wait_window, xdo)
 
 HEADER = b"*****ZANV010****"
 FILE_SIZE = 1060
@@ -129,26 +124,15 @@ def check_load(frames, name):
 
 def run(host_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    folder = tempfile.mkdtemp(prefix="zan-e2e-save-")
-    files = os.path.join(folder, "files")
-    os.mkdir(files)
-    record = os.path.join(folder, "record.txt")
-    xvfb = fake = host = reports = None
-    env = {}
-    try:
-        xvfb, display = start_xvfb()
-        env = session_env(folder, display)
+    with Session("zan-e2e-save-", "zan-save-file-failed.png", [("host.log", "host output")]) as session:
+        folder = session.folder
+        files = os.path.join(folder, "files")
+        os.mkdir(files)
+        record = os.path.join(folder, "record.txt")
+        env = session.start_x()
         xdo(env, "mousemove", *POINTER_REST)
 
-        fake = subprocess.Popen([fake_path, "--listen", "127.0.0.1:0", "--record", record],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
-        listening = Lines(fake).until("listening on", START_S)
-        port = int(re.search(r":(\d+)$", listening).group(1))
-
-        host = subprocess.Popen([host_path, str(port)], env=env, cwd=folder, stdout=subprocess.PIPE,
-                                stderr=open(os.path.join(folder, "host.log"), "wb"), preexec_fn=die_with_parent)
-        reports = Reports(host)
-        reports.wait("ready", START_S)
+        host, fake, reports = session.start_host(host_path, fake_path, record, START_S)
         menu = reports.place("menubar File", REPORT_S)
         main_place = reports.seen_place("shown fmMain")
         check(main_place is not None, "the host did not report its main window")
@@ -183,27 +167,10 @@ def run(host_path, fake_path):
         check(os.listdir(files) == [os.path.basename(saved)], f"the folder holds {sorted(os.listdir(files))}")
 
         stop(host, "host")
-        host = None
         fake.send_signal(signal.SIGTERM)
         fake.wait(timeout=10)
-        fake = None
         check_load(read_record(record), data[16:16 + NAME_SIZE])
         print(f"opened it: {LOAD_COMMANDS} commands and the level request reached the processor")
-    except Failure:
-        if host is not None and host.poll() is None:
-            try:
-                grab_screen(env, folder, "zan-save-file-failed.png")
-            except (OSError, subprocess.SubprocessError) as error:
-                print(f"no picture of the failure: {error}", file=sys.stderr)
-        if reports is not None:
-            sys.stderr.write("--- host reports ---\n" + "\n".join(reports.history[-40:]) + "\n")
-        print_log_tail(os.path.join(folder, "host.log"), "host output")
-        raise
-    finally:
-        stop(host, "host")
-        stop(fake, "zan-fakeproc")
-        stop(xvfb, "Xvfb")
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

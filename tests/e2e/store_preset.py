@@ -11,21 +11,17 @@ user preset 3 (0x21 [3]).
 
 Usage: store_preset.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
 
-Every process is started here and ended in the `finally` block, and every
+Every process is started here and ended when its session closes, and every
 wait has a limit. Leaves zan-store-*.png in the working folder.
 """
 
 import os
-import re
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-from x11_session import (Failure, Lines, Reports, check, click_centre, die_with_parent, grab_screen, print_log_tail,
-                         read_record, require_tools, script_main, session_env, start_xvfb, stop, wait_window, xdo)
+from x11_session import (Session, check, click_centre, grab_screen, read_record, require_tools, script_main,
+                         stop, wait_window, xdo)
 
 PRESET_NAME, STORE_PRESET = 0x26, 0x21
 ROW = "U03"
@@ -61,24 +57,13 @@ def check_store(frames):
 
 def run(host_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    folder = tempfile.mkdtemp(prefix="zan-e2e-store-")
-    record = os.path.join(folder, "record.txt")
-    xvfb = fake = host = reports = None
-    env = {}
-    try:
-        xvfb, display = start_xvfb()
-        env = session_env(folder, display)
+    with Session("zan-e2e-store-", "zan-store-failed.png", [("host.log", "host output")]) as session:
+        folder = session.folder
+        record = os.path.join(folder, "record.txt")
+        env = session.start_x()
         xdo(env, "mousemove", *POINTER_REST)
 
-        fake = subprocess.Popen([fake_path, "--listen", "127.0.0.1:0", "--record", record],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
-        listening = Lines(fake).until("listening on", START_S)
-        port = int(re.search(r":(\d+)$", listening).group(1))
-
-        host = subprocess.Popen([host_path, str(port)], env=env, cwd=folder, stdout=subprocess.PIPE,
-                                stderr=open(os.path.join(folder, "host.log"), "wb"), preexec_fn=die_with_parent)
-        reports = Reports(host)
-        reports.wait("ready", START_S)
+        host, fake, reports = session.start_host(host_path, fake_path, record, START_S)
         store_button = reports.place("bStore", REPORT_S)
 
         click_centre(env, store_button)
@@ -112,27 +97,10 @@ def run(host_path, fake_path):
         grab_screen(env, folder, "zan-store-done.png")
 
         stop(host, "host")
-        host = None
         fake.send_signal(signal.SIGTERM)
         fake.wait(timeout=10)
-        fake = None
         check_store(read_record(record))
         print(f"{ROW} stored: the name {TYPED!r} padded to 14, then the store command [{USER_PRESET}]")
-    except Failure:
-        if host is not None and host.poll() is None:
-            try:
-                grab_screen(env, folder, "zan-store-failed.png")
-            except (OSError, subprocess.SubprocessError) as error:
-                print(f"no picture of the failure: {error}", file=sys.stderr)
-        if reports is not None:
-            sys.stderr.write("--- host reports ---\n" + "\n".join(reports.history[-40:]) + "\n")
-        print_log_tail(os.path.join(folder, "host.log"), "host output")
-        raise
-    finally:
-        stop(host, "host")
-        stop(fake, "zan-fakeproc")
-        stop(xvfb, "Xvfb")
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

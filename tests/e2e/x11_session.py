@@ -1,14 +1,17 @@
 """What the end-to-end scripts share: a private X server, bounded child
-processes and tools, and reading screenshots by colour.
+processes and tools, the session that ends them all, and reading screenshots
+by colour.
 """
 
 import os
+import re
 import select
 import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
 
@@ -301,6 +304,88 @@ def script_main(doc, run, argument_count, passed):
         return 1
     print("PASS: " + passed)
     return 0
+
+
+class Session:
+    """A script's private folder, X server and children, for a `with` block.
+
+    On a Failure it leaves what helps to find the cause on stderr: a picture
+    of the screen while the program under test still runs (failure_png), the
+    host's last report lines, the ends of the logs (file name in the folder,
+    title). On the way out, whatever the outcome, it ends the children, the
+    last started first, then the X server, and removes the folder.
+    """
+
+    def __init__(self, prefix, failure_png=None, logs=()):
+        self.failure_png = failure_png
+        self.logs = logs
+        self.folder = tempfile.mkdtemp(prefix=prefix)
+        self.env = {}
+        self.xvfb = None
+        self.children = []
+        self.program = None     # the child whose window the failure picture is of
+        self.reports = None     # a Reports whose lines are shown on a failure
+        self.describe = None    # more words on a failure, taken with the picture
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        try:
+            if kind is not None and issubclass(kind, Failure):
+                self.report_failure()
+        finally:
+            for name, process in reversed(self.children):
+                stop(process, name)
+            stop(self.xvfb, "Xvfb")
+            shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+    def start_x(self):
+        """Starts the private X server; returns the environment of the programs on it."""
+        self.xvfb, display = start_xvfb()
+        self.env = session_env(self.folder, display)
+        return self.env
+
+    def spawn(self, name, args, program=False, **popen):
+        """Starts a child that dies with this script and is ended with the session."""
+        process = subprocess.Popen(args, preexec_fn=die_with_parent, **popen)
+        self.children.append((name, process))
+        if program:
+            self.program = process
+        return process
+
+    def start_fake(self, fake_path, record, limit):
+        """zan-fakeproc on a free loopback port, recording what it receives; returns (process, port)."""
+        fake = self.spawn("zan-fakeproc", [fake_path, "--listen", "127.0.0.1:0", "--record", record],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        listening = Lines(fake).until("listening on", limit)
+        return fake, int(re.search(r":(\d+)$", listening).group(1))
+
+    def start_host(self, host_path, fake_path, record, limit):
+        """zan-fakeproc, then the test host connected to it, run in the folder with its errors in
+        host.log; waits for the host's "ready" and keeps its reports for a failure.
+        Returns (host, fake, reports)."""
+        fake, port = self.start_fake(fake_path, record, limit)
+        with open(os.path.join(self.folder, "host.log"), "wb") as log:
+            host = self.spawn("host", [host_path, str(port)], program=True, env=self.env, cwd=self.folder,
+                              stdout=subprocess.PIPE, stderr=log)
+        self.reports = Reports(host)
+        self.reports.wait("ready", limit)
+        return host, fake, self.reports
+
+    def report_failure(self):
+        if self.failure_png and self.program is not None and self.program.poll() is None:
+            try:
+                if self.describe is not None:
+                    print(self.describe(), file=sys.stderr)
+                grab_screen(self.env, self.folder, self.failure_png)
+            except (OSError, subprocess.SubprocessError) as error:
+                print(f"no picture of the failure: {error}", file=sys.stderr)
+        if self.reports is not None:
+            sys.stderr.write("--- host reports ---\n" + "\n".join(self.reports.history[-40:]) + "\n")
+        for name, title in self.logs:
+            print_log_tail(os.path.join(self.folder, name), title)
 
 
 def require_tools(*programs):

@@ -63,8 +63,17 @@ protected:
         return WaitUntil([&] { return Frames(code).size() >= count; }, ms);
     }
 
-    // Waits out the 1 ms curve timers.
-    void RunTimers() { WaitUntil([] { return false; }, 20); }
+    // Waits out the 1 ms curve timers: until none of them is pending (a
+    // loaded machine may not run a 1 ms timer for a long while), then a
+    // little more for what their handlers sent.
+    void RunTimers()
+    {
+        WaitUntil([this] {
+            return !main().tmEqCurve->isActive() && !main().tmMouseEqCurve->isActive() &&
+                   !main().tmHpLpCurve->isActive();
+        });
+        WaitUntil([] { return false; }, 20);
+    }
 
     template <typename T>
     T* Get(const QString& name) const
