@@ -222,11 +222,32 @@ QPointF LXYPlot::Map(const QRectF& area, double x, double y) const
             area.bottom() - (y - y_.min) / (y_.max - y_.min) * area.height()};
 }
 
+LXYPlot::FrameKey LXYPlot::CurrentFrameKey() const
+{
+    return {size(), devicePixelRatioF(), x_.min, x_.max, x_.majorStep, y_.min, y_.max, y_.majorStep,
+            background_, grid_, axis_, label_, font()};
+}
+
 void LXYPlot::paintEvent(QPaintEvent*)
 {
+    const FrameKey key = CurrentFrameKey();
+    if (frame_.isNull() || !(key == frameKey_)) {
+        frameArea_ = PlotRect();
+        frame_ = QPixmap(size() * key.pixelRatio);
+        frame_.setDevicePixelRatio(key.pixelRatio);
+        QPainter framePainter(&frame_);
+        DrawFrame(framePainter, frameArea_);
+        frameKey_ = key;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, frame_);
+    DrawChannels(p, frameArea_);
+}
+
+void LXYPlot::DrawFrame(QPainter& p, const QRectF& area) const
+{
+    p.setFont(font());
     p.fillRect(rect(), background_);
-    const QRectF area = PlotRect();
     const QFontMetrics fm = fontMetrics();
 
     p.setPen(QPen(grid_, 1, Qt::DotLine));
@@ -255,7 +276,10 @@ void LXYPlot::paintEvent(QPaintEvent*)
         const double py = Map(area, x_.min, v).y();
         p.drawText(QPointF(area.left() - 5 - fm.horizontalAdvance(text), py + fm.ascent() / 2.0 - 1), text);
     }
+}
 
+void LXYPlot::DrawChannels(QPainter& p, const QRectF& area) const
+{
     p.setClipRect(area.adjusted(-1, -1, 1, 1));
     p.setRenderHint(QPainter::Antialiasing, true);
     for (const auto& c : channels_) {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
 
 #include <vector>
+
+class QPainter;
 
 // A plot of (x, y) points on fixed axes: each channel draws its points as a
 // polyline in its own colour, width and pen style, optionally with a symbol
@@ -75,6 +79,21 @@ private:
         std::vector<QPointF> points;
     };
 
+    // What the grid, axes and labels were last drawn with: they are kept
+    // as a picture and drawn again only when one of these changes, so that
+    // a new curve repaints quickly.
+    struct FrameKey {
+        QSize size;
+        qreal pixelRatio = 1.0;
+        double xMin = 0.0, xMax = 0.0, xStep = 0.0, yMin = 0.0, yMax = 0.0, yStep = 0.0;
+        QColor background, grid, axis, label;
+        QFont font;
+        friend bool operator==(const FrameKey&, const FrameKey&) = default;
+    };
+    FrameKey CurrentFrameKey() const;
+    void DrawFrame(QPainter& p, const QRectF& area) const;
+    void DrawChannels(QPainter& p, const QRectF& area) const;
+
     Channel* At(int ch);
     const Channel* At(int ch) const;
     QPointF Map(const QRectF& area, double x, double y) const;
@@ -88,4 +107,7 @@ private:
     QColor grid_{0, 72, 0};
     QColor axis_{0, 140, 0};
     QColor label_{180, 180, 180};
+    QPixmap frame_;
+    FrameKey frameKey_;
+    QRectF frameArea_;
 };

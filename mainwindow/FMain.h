@@ -374,14 +374,35 @@ public:
     // to the line that was pressed.
     int DelayDragChannel = -1;
 
-    // ---- link groups (FMainLinkSync.cpp) ----
+    // ---- link groups (FMainLinkSync.cpp, FMainLinkGroups.cpp) ----
     std::uint16_t GetLinkGroup(int ch) const;
+    std::uint16_t GetLinkMask(int ch) const;
+    // Stores the word; sends CMD_LINK unless Updating.
+    void SetLinkMask(int ch, std::uint16_t word);
+    // Where an offline copy goes: the destination's whole link group, or
+    // the destination alone (a channel that has just joined a new group,
+    // whose old group must keep its settings).
+    enum class CopyInto { Group, Channel };
+    // Online the processor copies (and, with refresh, the device is read
+    // back); offline the image is copied and, with refresh, shown.
+    void CopyChannel(int source, int destination, bool refresh, CopyInto into = CopyInto::Group);
+    // Online: the device is read back from the preset flags on; offline:
+    // the controls are refreshed from the image.
+    void RefreshAfterLinkChange();
+    // The page button of member shows "B=A" (or its own caption when
+    // member is master).
+    void UpdateMenuCaption(int master, int member);
     // Write a changed value into the controls of every channel of ch's
     // link group; they never store or send.
     void SyncLinkedGain(int ch, int position);
     void SyncLinkedDelay(int ch, int position, int handleLeft);
     void SyncLinkedPhase(int ch, bool inverted);
     void SyncLinkedMute(int ch, bool muted);
+    // One compressor parameter (0 threshold, 1 attack, 2 release, 3 ratio,
+    // 4 knee) of output ch, or one gate parameter (0 threshold, 1 attack,
+    // 2 release, 3 hold) of input ch, into the group's controls.
+    void SyncLinkedComp(int ch, int parameter, int value);
+    void SyncLinkedGate(int ch, int parameter, int value);
 
     // ---- connection procedure (FMainReplies*.cpp) ----
     // The procedure (LConnection) runs every chain of replies; the window is
@@ -400,6 +421,102 @@ public:
     void tmInLevelDetTimer();
     void tmLockPromptTimer();
     void tmProcessShowTimer();
+
+    // ---- response overlays and magnitude/phase (FMainOverlays.cpp, FMainMagPhase.cpp) ----
+    // Shows or hides channel ch's overlay buttons on the other graphs of its
+    // side and on its gain-page graph; a hidden button is switched off, its
+    // dirty bit cleared and its curve removed from that graph.
+    void ShowChannelOverlayButtons(int ch, bool visible);
+    void WireOverlays();
+    // Overlay buttons of the channel graphs (every graph's) and of the two
+    // gain-page graphs.
+    void vrbShowBInAClick(QObject* sender);
+    void vrbShowAGainClick(QObject* sender);
+    void vrbShow1GainClick(QObject* sender);
+    // Magnitude and phase choice of a channel graph (Tag = channel).
+    void rbShowGainInAClick(QObject* sender);
+    void rbShowPhaseInAClick(QObject* sender);
+
+    // ---- matrix page and channel names (FMainMatrixEdit.cpp) ----
+    // One routing line of the matrix page in pbMatrix's coordinates, drawn
+    // in its input's colour.
+    struct MatrixLine {
+        int input = 0;   // 0..3
+        int output = 4;  // channel 4..11
+        QPoint from;
+        QPoint to;
+    };
+    // The lines the image's routing words ask for, input by input; the ends
+    // follow the rows as the window's extra height stretches them.
+    std::vector<MatrixLine> MatrixLines() const;
+    // pbMatrix draws the routing lines again.
+    void DrawMatrixLines();
+    void WireMatrixEditors();
+    // A routing button of output channel ch (4..11); the input is its Tag.
+    void rzbAMatrixOut1Click(QObject* sender, int ch);
+    // Block labels of the diagram (Tag = channel): the channel's own page,
+    // the delay, compressor or gate page, or the rename dialog.
+    void lbMatrixHpLpInAClick(QObject* sender);
+    void lbMatrixDelayInAClick(QObject* sender);
+    void lbMatrixCompOut1Click(QObject* sender);
+    void lbMatrixGateInAClick(QObject* sender);
+    void lbMatrixChNameInAClick(QObject* sender);
+    void lbMatrixChNameInAMouseMove(QObject* sender);
+    void lbMatrixChNameInAMouseLeave(QObject* sender);
+    // The channel's 8 name bytes as the image holds them (zeros before the
+    // image exists).
+    std::array<std::uint8_t, 8> GetChannelName(int ch) const;
+    // Shows the name on the channel's matrix label and as its page button's
+    // hint, stores it and, unless Updating, sends it.
+    void SetChannelName(int ch, std::span<const std::uint8_t, 8> name);
+
+    // ---- compressor and gate (FMainDynamicsEdit*.cpp) ----
+    // The output whose compressor plot tmCompDisp draws.
+    int CompDisplayChannel = 0;
+    void WireDynamicsEditors();
+    // One parameter of output ch (0 threshold, 1 attack, 2 release, 3 ratio,
+    // 4 knee) or input ch (0 threshold, 1 attack, 2 release, 3 hold), in
+    // control units, into the channel's record; stored for the link group and
+    // sent once, unless Updating.
+    void SendComp(int ch, int parameter, int value);
+    void SendGate(int ch, int parameter, int value);
+    void isCompThresholdOut1Change(QObject* sender);
+    void isCompAttackOut1Change(QObject* sender);
+    void isCompReleaseOut1Change(QObject* sender);
+    // Before the up-down takes newValue.
+    void udCompRatioOut1ChangingEx(QObject* sender, int newValue);
+    void udCompKneeOut1ChangingEx(QObject* sender, int newValue);
+    void tmCompDispTimer();
+    void isGateThresholdInAChange(QObject* sender);
+    void isGateAttackInAChange(QObject* sender);
+    void isGateReleaseInAChange(QObject* sender);
+    void isGateHoldInAChange(QObject* sender);
+    // A press on a strip's label, bars or fields shows that channel.
+    void lbCompOut1MouseDown(QObject* sender);
+    void isCompThresholdOut1MouseDown(QObject* sender);
+    void cvdCompThresholdOut1MouseDown(QObject* sender);
+    void lbGateInAMouseDown(QObject* sender);
+    void isGateThresholdInAMouseDown(QObject* sender);
+    void cvdGateThresholdInAMouseDown(QObject* sender);
+    // Typed values: Enter (key is a Qt::Key) or leaving the field.
+    void cvdCompThresholdOut1KeyDown(QObject* sender, int key);
+    void cvdCompThresholdOut1Exit(QObject* sender);
+    void cvdCompAttackOut1KeyDown(QObject* sender, int key);
+    void cvdCompAttackOut1Exit(QObject* sender);
+    void cvdCompReleaseOut1KeyDown(QObject* sender, int key);
+    void cvdCompReleaseOut1Exit(QObject* sender);
+    void cvdCompRatioOut1KeyDown(QObject* sender, int key);
+    void cvdCompRatioOut1Exit(QObject* sender);
+    void cvdCompKneeOut1KeyDown(QObject* sender, int key);
+    void cvdCompKneeOut1Exit(QObject* sender);
+    void cvdGateThresholdInAKeyDown(QObject* sender, int key);
+    void cvdGateThresholdInAExit(QObject* sender);
+    void cvdGateAttackInAKeyDown(QObject* sender, int key);
+    void cvdGateAttackInAExit(QObject* sender);
+    void cvdGateReleaseInAKeyDown(QObject* sender, int key);
+    void cvdGateReleaseInAExit(QObject* sender);
+    void cvdGateHoldInAKeyDown(QObject* sender, int key);
+    void cvdGateHoldInAExit(QObject* sender);
 
     // ---- presets on the processor and on the PC (FMainPresets.cpp, FMainFiles.cpp) ----
     // Store into user preset index + 1 (index 0..29) under the 14 name bytes;

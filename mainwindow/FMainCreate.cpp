@@ -128,6 +128,8 @@ void TfmMain::FormCreate()
     WirePeqEditors();
     WireCutEditors();
     WireStripEditors();
+    WireDynamicsEditors();
+    WireOverlays();
     // The page and routing buttons draw from one shared set of pictures
     // already, so no images are copied between buttons.
 }

@@ -5,6 +5,7 @@
 
 #include "ControlTag.h"
 #include "FMainLook.h"
+#include "LMouseLabel.h"
 #include "LProgressBar.h"
 #include "LTrackBar.h"
 #include "LUpDown.h"
@@ -269,9 +270,10 @@ void MakeStripSeparator(QWidget* area, int x)
     line->setGeometry(x - 1, 6, 2, 262);
 }
 
+// A press on the head shows its channel in the page's plot and big meter.
 QLabel* MakeStripHead(TfmMain& w, QWidget* area, const QString& name, int x0, int width, const QString& text, int ch)
 {
-    auto* head = w.Make<QLabel>(area, name, x0 + 2, 4, width - 4, 18);
+    auto* head = w.Make<LMouseLabel>(area, name, x0 + 2, 4, width - 4, 18);
     head->setAlignment(Qt::AlignCenter);
     head->setFont(Look::PixelFont(11, true));
     head->setText(text);

@@ -8,6 +8,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <string>
 
 // QString::asprintf formats as the C locale does, never as the user's.
 
@@ -125,3 +128,178 @@ std::string NameBytes(const QString& text, std::size_t size)
 }
 
 }  // namespace DisplayText
+
+namespace DynamicsEntry {
+
+namespace {
+
+constexpr std::initializer_list<const char*> DecibelUnits = {"dB", "DB", "db", "Db"};
+constexpr std::initializer_list<const char*> TimeUnits = {"ms", "Ms", "mS", "MS"};
+// Whole numbers are read no further than this: every range is far below.
+constexpr long long ReadCap = 1'000'000;
+
+constexpr int MinThresholdTenths = -900;
+constexpr int MaxThresholdTenths = 200;
+constexpr int MaxKnee = 12;
+
+// A unit is recognised anywhere in the text and taken off its end; a unit
+// that is not at the end leaves a text that the character check refuses.
+QString CutUnit(QString text, std::initializer_list<const char*> forms)
+{
+    for (const char* form : forms)
+        if (text.contains(QLatin1String(form)))
+            text.chop(2);
+    return text;
+}
+
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+int DigitOf(QChar c)
+{
+    return c.unicode() - u'0';
+}
+
+// Reads the digits from i on (at least one) into a whole number, capped.
+std::optional<long long> ReadWhole(const QString& text, qsizetype& i)
+{
+    if (i >= text.size() || !IsDigit(text[i]))
+        return std::nullopt;
+    long long value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        value = std::min(value * 10 + DigitOf(text[i]), ReadCap);
+    return value;
+}
+
+void SkipBlanks(const QString& text, qsizetype& i)
+{
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+}
+
+}  // namespace
+
+std::optional<int> DecibelTenths(const QString& typed, Admit admit)
+{
+    const QString text = CutUnit(typed, DecibelUnits);
+    const bool loose = admit == Admit::CommaAndBlank;
+    const auto isPoint = [loose](QChar c) { return c == QLatin1Char('.') || (loose && c == QLatin1Char(',')); };
+    int points = 0;
+    int minus = 0;
+    for (const QChar c : text) {
+        if (isPoint(c))
+            ++points;
+        else if (c == QLatin1Char('-'))
+            ++minus;
+        else if (!IsDigit(c) && c != QLatin1Char('+') && !(loose && c == QLatin1Char(' ')))
+            return std::nullopt;
+    }
+    if (text.isEmpty() || points > 1 || minus > 1 || isPoint(text.back()))
+        return std::nullopt;
+
+    qsizetype i = 0;
+    SkipBlanks(text, i);
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    const std::optional<long long> whole = ReadWhole(text, i);
+    if (!whole)
+        return std::nullopt;
+    long long tenths = *whole * 10;
+    if (i < text.size() && isPoint(text[i])) {
+        ++i;
+        if (i >= text.size() || !IsDigit(text[i]))
+            return std::nullopt;
+        tenths += DigitOf(text[i++]);
+        // One decimal, rounded: the next digit decides.
+        if (i < text.size() && IsDigit(text[i]) && DigitOf(text[i]) >= 5)
+            ++tenths;
+    }
+    // Whatever follows the number is not read.
+    return static_cast<int>(negative ? -tenths : tenths);
+}
+
+std::optional<int> ThresholdPosition(const QString& text, int minPosition, int maxPosition)
+{
+    const std::optional<int> tenths = DecibelTenths(text);
+    if (!tenths)
+        return std::nullopt;
+    // Half-decibel steps, truncated toward zero: -3.2 dB is -6 (-3.0 dB).
+    const int position = std::clamp(*tenths, MinThresholdTenths, MaxThresholdTenths) * 2 / 10;
+    return std::clamp(position, minPosition, std::max(minPosition, maxPosition));
+}
+
+std::optional<int> KneePosition(const QString& text, Admit admit)
+{
+    const std::optional<int> tenths = DecibelTenths(text, admit);
+    if (!tenths)
+        return std::nullopt;
+    return std::clamp(*tenths, 0, MaxKnee * 10) / 10;
+}
+
+std::optional<int> RatioIndex(const QString& typed)
+{
+    const QString text = CutUnit(typed, DecibelUnits);
+    int points = 0;
+    int colons = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (c == QLatin1Char(':'))
+            ++colons;
+        else if (!IsDigit(c))
+            return std::nullopt;
+    }
+    if (points > 1 || colons > 1)
+        return std::nullopt;
+    // A ratio is written "1:" and the number, or the number alone; "1:" with
+    // nothing after it, or a colon anywhere else, is no ratio.
+    QString number = text;
+    if (colons == 1) {
+        if (!text.startsWith(QLatin1String("1:")))
+            return std::nullopt;
+        number = text.mid(2);
+    }
+    if (number.isEmpty() || number.back() == QLatin1Char('.'))
+        return std::nullopt;
+
+    const std::string latin = number.toStdString();
+    double x = 0.0;
+    const char* end = latin.data() + latin.size();
+    const auto [stop, error] = std::from_chars(latin.data(), end, x);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: huge unless every digit is zero
+        // before the point.
+        const bool huge = latin.find_first_of("123456789") < latin.find('.');
+        return huge ? CompRatio::Limit : 0;
+    }
+    if (error != std::errc{} || stop != end)
+        return std::nullopt;
+    for (int i = 0; i < CompRatio::Count; ++i)
+        if (CompRatio::Value[static_cast<std::size_t>(i)] >= x)
+            return i;
+    return CompRatio::Limit;
+}
+
+std::optional<int> TimePosition(const QString& typed, int minPosition, int maxPosition)
+{
+    const QString text = CutUnit(typed, TimeUnits);
+    for (const QChar c : text)
+        if (!IsDigit(c) && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char(' '))
+            return std::nullopt;
+    qsizetype i = 0;
+    SkipBlanks(text, i);
+    // Whole milliseconds: a decimal part is not read.
+    const std::optional<long long> ms = ReadWhole(text, i);
+    if (!ms)
+        return std::nullopt;
+    const long long lo = minPosition + 1LL;
+    const long long hi = std::max(minPosition, maxPosition) + 1LL;
+    return static_cast<int>(std::clamp(*ms, lo, hi) - 1);
+}
+
+}  // namespace DynamicsEntry

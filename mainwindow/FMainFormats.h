@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -59,3 +60,35 @@ inline constexpr std::array<const char*, Count> Text{"1.0", "1.1", "1.3", "1.5",
 inline constexpr std::array<double, Count> Value{1.0, 1.1, 1.3, 1.5, 1.7, 2.0,  2.5,  3.0,
                                                  3.5, 4.0, 5.0, 6.0, 8.0, 10.0, 20.0, 20.1};
 }  // namespace CompRatio
+
+// What a value typed into a compressor or gate field means. Each reader
+// answers the control's new position, already clamped to the range it is
+// given, or nothing when the text is refused; whether the entry changes
+// anything is the caller's comparison with the current position. The text
+// is read without the locale: a comma is a decimal point in decibel fields,
+// and time fields take whole milliseconds.
+namespace DynamicsEntry {
+
+// The knee field taken with Enter admits neither a comma nor a blank;
+// every other decibel entry admits both.
+enum class Admit { CommaAndBlank, NoCommaOrBlank };
+
+// A decibel text ("-12.5dB", " 3,5", "+10") in tenths of a decibel, rounded
+// to one decimal. Refused: no digit before the decimal point, a decimal
+// point not followed by a digit, more than one decimal point or minus sign,
+// any other character than digits, point, comma, signs and blanks.
+std::optional<int> DecibelTenths(const QString& text, Admit admit = Admit::CommaAndBlank);
+// Threshold bars count half decibels; the value is clamped to -90..+20 dB
+// and truncated toward zero to the bar's step, then to the bar's range.
+std::optional<int> ThresholdPosition(const QString& text, int minPosition, int maxPosition);
+// Knee up-down, whole decibels 0..12, truncated toward zero.
+std::optional<int> KneePosition(const QString& text, Admit admit);
+// Ratio up-down: "1:4.0" or "4"; the index of the first ratio of the table
+// not below the typed one, the limiter for anything above 1:20.
+std::optional<int> RatioIndex(const QString& text);
+// Attack, release and hold bars hold milliseconds - 1: the leading whole
+// number of milliseconds ("12.7" is 12), clamped to minPosition + 1 ..
+// maxPosition + 1.
+std::optional<int> TimePosition(const QString& text, int minPosition, int maxPosition);
+
+}  // namespace DynamicsEntry

@@ -376,10 +376,14 @@ void TfmMain::rzbMenuInAClick(QObject* sender)
 
     // The old page by its own number; an out-of-range number reads as the
     // nearest page.
-    const QString oldName = PageName(std::clamp(CurrentPage, 0, PageCount - 1));
+    const int oldPage = std::clamp(CurrentPage, 0, PageCount - 1);
+    const QString oldName = PageName(oldPage);
+    // A member's page is its leader's pair of areas, so that pair is hidden.
+    const int oldShown = oldPage < PageComp ? PageChannel(oldPage) : oldPage;
+    const QString oldArea = PageName(oldShown >= 0 ? oldShown : oldPage);
     auto* oldButton = Find<LBitmapButton>(QStringLiteral("rzbMenu") + oldName);
-    auto* oldFft = FindControl(QStringLiteral("rzgFft") + oldName);
-    auto* oldParam = FindControl(QStringLiteral("rzgParam") + oldName);
+    auto* oldFft = FindControl(QStringLiteral("rzgFft") + oldArea);
+    auto* oldParam = FindControl(QStringLiteral("rzgParam") + oldArea);
     if (!oldButton || !oldFft || !oldParam)
         return;
     oldButton->SetCaptionColor(CaptionOther);

@@ -1,6 +1,6 @@
-// Mirroring a channel strip's change into the controls of its link group.
-// The model has already stored the value for the whole group and sent one
-// command; these only bring the other channels' controls into step.
+// Mirroring a change on one channel (strip, compressor, gate) into the
+// controls of its link group. The model has already stored the value for the
+// whole group and sent one command; these only bring the controls into step.
 #include "FMain.h"
 
 #include "EditorHandlers.h"
@@ -10,6 +10,7 @@
 #include "LBitmapButton.h"
 #include "LTrackBar.h"
 #include "LUnitControl.h"
+#include "LUpDown.h"
 #include "LValueEdit.h"
 #include "ParameterImage.h"
 #include "UpdatingGuard.h"
@@ -116,4 +117,74 @@ void TfmMain::SyncLinkedMute(int ch, bool muted)
         twin->SetDown(muted);
         return true;
     });
+}
+
+namespace {
+
+// One parameter column of the dynamics strips: its control, its field and
+// how the field shows a position.
+struct DynamicsColumn {
+    const char* control;
+    const char* field;
+    QString (*text)(int);
+    bool upDown;  // ratio and knee: the changed channel's own is left alone
+};
+
+constexpr DynamicsColumn CompColumns[] = {
+    {"isCompThresholdOut", "cvdCompThresholdOut", DisplayText::Threshold, false},
+    {"isCompAttackOut", "cvdCompAttackOut", DisplayText::CompTime, false},
+    {"isCompReleaseOut", "cvdCompReleaseOut", DisplayText::CompTime, false},
+    {"udCompRatioOut", "cvdCompRatioOut", DisplayText::Ratio, true},
+    {"udCompKneeOut", "cvdCompKneeOut", DisplayText::Knee, true},
+};
+
+constexpr DynamicsColumn GateColumns[] = {
+    {"isGateThresholdIn", "cvdGateThresholdIn", DisplayText::Threshold, false},
+    {"isGateAttackIn", "cvdGateAttackIn", DisplayText::GateTime, false},
+    {"isGateReleaseIn", "cvdGateReleaseIn", DisplayText::GateTime, false},
+    {"isGateHoldIn", "cvdGateHoldIn", DisplayText::GateTime, false},
+};
+
+// Writes position and text of one column into every group channel of ch.
+void SyncDynamics(TfmMain& w, int ch, const DynamicsColumn& column, int value)
+{
+    UpdatingGuard updating(w);
+    const QString text = column.text(value);
+    ForEachInGroup(ch, w.GetLinkGroup(ch), [&](int i) {
+        const QString s = TfmMain::ChannelLetter(i);
+        auto* field = w.Find<LValueEdit>(Named(column.field, s));
+        if (!field)
+            return false;
+        if (column.upDown) {
+            auto* upDown = w.Find<LUpDown>(Named(column.control, s));
+            if (!upDown)
+                return false;
+            if (i == ch)
+                return true;
+            upDown->SetPosition(value);
+        } else {
+            auto* bar = w.Find<LTrackBar>(Named(column.control, s));
+            if (!bar)
+                return false;
+            bar->SetPosition(value);
+        }
+        field->setText(text);
+        return true;
+    });
+}
+
+}  // namespace
+
+void TfmMain::SyncLinkedComp(int ch, int parameter, int value)
+{
+    if (!IsValidChannel(ch) || IsInputChannel(ch) || parameter < 0 || parameter >= int{std::size(CompColumns)})
+        return;
+    SyncDynamics(*this, ch, CompColumns[parameter], value);
+}
+
+void TfmMain::SyncLinkedGate(int ch, int parameter, int value)
+{
+    if (!IsValidChannel(ch) || !IsInputChannel(ch) || parameter < 0 || parameter >= int{std::size(GateColumns)})
+        return;
+    SyncDynamics(*this, ch, GateColumns[parameter], value);
 }

@@ -1,6 +1,6 @@
 // The matrix page: the block diagram of the twelve signal chains with the
 // routing lines' paint box between inputs and outputs above, and one
-// routing strip per output below.
+// routing strip per output below. What they do is FMainMatrixEdit.cpp.
 #include "FMain.h"
 
 #include "ControlTag.h"
@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <functional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,28 @@ protected:
 
 private:
     QColor fill_{Qt::black};
+};
+
+// The box between the input and the output rows: it clears itself and
+// draws the routing lines the window computes, two pixels wide in the
+// colour of their input, on every paint.
+class RoutingBox : public QWidget
+{
+public:
+    explicit RoutingBox(QWidget* parent) : QWidget(parent) {}
+    std::function<std::vector<TfmMain::MatrixLine>()> Lines;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!Lines)
+            return;
+        QPainter p(this);
+        for (const TfmMain::MatrixLine& line : Lines()) {
+            p.setPen(QPen(Look::ChannelColor(line.input), 2));
+            p.drawLine(line.from, line.to);
+        }
+    }
 };
 
 const QColor BlockFill(0, 128, 128);  // teal
@@ -145,8 +169,8 @@ void TfmMain::BuildMatrixPage()
         white.setColor(QPalette::WindowText, Qt::white);
         panel->setPalette(white);
 
-        // Labels answer clicks and show the hand cursor later: they carry
-        // the channel and see the mouse moving.
+        // Labels answer clicks and show the hand cursor: they carry the
+        // channel and see the mouse moving.
         const auto makeLabel = [&](const QString& name, int left, int top, int width, int height, const QString& text,
                                    const QFont& labelFont) {
             auto* label = Make<QLabel>(panel, name, left, top, width, height);
@@ -177,8 +201,7 @@ void TfmMain::BuildMatrixPage()
             label->setAlignment(Qt::AlignCenter);
         }
     }
-    // The routing lines are painted on this box.
-    Make<QWidget>(fft, QStringLiteral("pbMatrix"), MatrixPaintBox);
+    Make<RoutingBox>(fft, QStringLiteral("pbMatrix"), MatrixPaintBox)->Lines = [this] { return MatrixLines(); };
 
     // Routing strips: one button per input, each alone in its group so that
     // it toggles; the default routing feeds output n from input (n - 1) mod 4.
@@ -205,4 +228,5 @@ void TfmMain::BuildMatrixPage()
                 button->SetDown(true);
         }
     }
+    WireMatrixEditors();
 }

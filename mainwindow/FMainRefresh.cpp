@@ -9,6 +9,7 @@
 #include "EditorHandlers.h"
 
 #include "Encodings.h"
+#include "FLinkSel.h"
 #include "FMainFormats.h"
 #include "LBitmapButton.h"
 #include "LMyFFTDrawPhase.h"
@@ -108,7 +109,12 @@ bool ImageToControls::Run()
     if (!matrix)
         return false;
     matrix->update();
-    // The link dialog's master channels and member captions follow here once it has them.
+    // The link dialog's grid keeps the grouping the captions and overlay
+    // buttons show; it does not exist yet during the start-up refresh.
+    if (fmLinkSel) {
+        fmLinkSel->UpdateMasterChannels();
+        fmLinkSel->UpdateMemberCaptions();
+    }
     for (int ch = 0; ch < Layout::Channels; ++ch)
         w_.ShowDelayLine(ch);
     return true;
@@ -149,7 +155,8 @@ bool ImageToControls::Strip(int ch)
 {
     if (!Gain(ch) || !Polarity(ch) || !Delay(ch))
         return false;
-    // The link dialog takes the channel's link word here once it has its controls.
+    if (fmLinkSel)
+        fmLinkSel->ApplyLinkMask(ch, unit_.GetLinkWord(ch));
     if (!Mute(ch))
         return false;
     w_.SetCurveDirty(ch);

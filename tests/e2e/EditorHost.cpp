@@ -9,10 +9,12 @@
 // "shown NAME x y w h" and "hidden NAME". The places inside a shown window
 // follow once they have settled: "item NAME x y w h" for each item of a
 // popup menu, "row NUMBER x y w h" for each visible row of a preset list and
-// "field NAME x y w h" for each named text field. Once ready, the progress of
-// the connection's chains is reported as it changes: "progress POSITION
-// file-load" while a preset file's commands go out, "progress POSITION idle"
-// otherwise.
+// "field NAME x y w h" for each named text field and "button NAME x y w h"
+// for each named button. Once ready, the progress of the connection's chains
+// is reported as it changes: "progress POSITION file-load" while a preset
+// file's commands go out, "progress POSITION idle" otherwise; and so are the
+// page buttons' captions, "caption NAME TEXT", and the inputs' mute buttons
+// on the gain page, "down NAME 0|1".
 //
 // Usage: zan-editor-e2e-host PORT
 #include "EditorLook.h"
@@ -21,6 +23,7 @@
 #include "LConnection.h"
 #include "LMyFFTDrawPhase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QHash>
@@ -93,8 +96,45 @@ QString Details(QWidget& window)
         if (field->isVisible() && !field->objectName().isEmpty())
             text += RectLine("field", field->objectName(), *field, field->rect());
     }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->objectName().isEmpty())
+            text += RectLine("button", button->objectName(), *button, button->rect());
+    }
     return text;
 }
+
+// What the window shows of the link groups: the page buttons' captions and
+// the inputs' mute buttons on the gain page, each line printed when it
+// changes.
+class StateWatch
+{
+public:
+    void Poll(const TfmMain& main)
+    {
+        for (int ch = 0; ch < 12; ++ch) {
+            const QString name = QStringLiteral("rzbMenu") + TfmMain::ChannelSuffix(ch);
+            if (auto* button = main.Find<QAbstractButton>(name))
+                Report(QStringLiteral("caption ") + name + QLatin1Char(' '), button->text());
+        }
+        for (int ch = 0; ch < 4; ++ch) {
+            const QString name = QStringLiteral("rzbMuteBackup") + TfmMain::ChannelSuffix(ch);
+            if (auto* button = main.Find<QAbstractButton>(name))
+                Report(QStringLiteral("down ") + name + QLatin1Char(' '),
+                       QLatin1String(button->isChecked() ? "1" : "0"));
+        }
+    }
+
+private:
+    void Report(const QString& what, const QString& value)
+    {
+        if (last_.value(what) == value && last_.contains(what))
+            return;
+        last_.insert(what, value);
+        std::printf("%s%s\n", qPrintable(what), qPrintable(value));
+    }
+
+    QHash<QString, QString> last_;
+};
 
 // Reports named top-level windows as they are shown and hidden, and the
 // places inside them once these have stayed the same for two polls (a
@@ -167,6 +207,7 @@ int main(int argc, char* argv[])
     main.tmStartConnect->stop();
     main.SetNetworkAddress(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
     WindowWatch windowWatch;
+    StateWatch stateWatch;
     main.show();
     QTimer::singleShot(0, &main, [&main] { main.ConnectNet(); });
 
@@ -188,7 +229,10 @@ int main(int argc, char* argv[])
             PrintPlace(main, "bStore");
             PrintPlace(main, "bRecall");
             PrintMenuBarItem(main, "File");
+            PrintPlace(main, "rzbMuteBackupInA");
+            PrintMenuBarItem(main, "Link");
         }
+        stateWatch.Poll(main);
         if (LConnection* procedure = main.Procedure()) {
             const QString now = QStringLiteral("progress %1 %2\n")
                                     .arg(procedure->ProgressPosition())
