@@ -2,15 +2,11 @@
 // loopback: a threshold bar moved (store for the link group, one frame
 // queued, the group's strips written), the plot timer's work called
 // directly, and the repaint of what changed on the page.
-#include "EditorWindows.h"
-#include "FMain.h"
-#include "FakeProcessor.h"
-#include "FakeTcpServer.h"
+#include "BenchWindow.h"
 #include "LTrackBar.h"
 #include "LValueEdit.h"
 #include "LXYPlot.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -20,20 +16,8 @@ namespace {
 
 void BM_CompPlotStep(benchmark::State& state)
 {
-    fakeproc::FakeProcessor fake;
-    fakeproc::FakeTcpServer server(fake);
-    EditorWindows windows;
-    TfmMain& main = windows.Main();
-    main.tmStartConnect->stop();
-    main.SetNetworkAddress(QStringLiteral("127.0.0.1"), server.Port());
-    main.show();
-    main.ConnectNet();
-    while (!(main.Online == 1 && main.tmInLevelDet->isActive()))
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
-    main.tmInLevelDet->stop();
-    if (auto* page = main.Find<QAbstractButton>(QStringLiteral("rzbMenuComp")))
-        page->click();
-    QApplication::processEvents();
+    OnlineEditor editor("rzbMenuComp");
+    TfmMain& main = editor.main;
 
     auto* bar = main.Find<LTrackBar>(QStringLiteral("isCompThresholdOut3"));
     auto* field = main.Find<LValueEdit>(QStringLiteral("cvdCompThresholdOut3"));
@@ -57,8 +41,6 @@ void BM_CompPlotStep(benchmark::State& state)
         QApplication::processEvents();  // the frame goes out and is answered
         state.ResumeTiming();
     }
-    main.CloseTransport();
-    QApplication::processEvents();
 }
 BENCHMARK(BM_CompPlotStep)->Unit(benchmark::kMicrosecond)->Iterations(400);
 

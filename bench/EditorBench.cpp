@@ -2,14 +2,10 @@
 // processor on loopback: a mouse move while a PEQ block is held with the
 // curve timer's work, and a typed delay with Enter, each through the frame
 // it queues and the repaint of what it changed.
-#include "EditorWindows.h"
-#include "FMain.h"
-#include "FakeProcessor.h"
-#include "FakeTcpServer.h"
+#include "BenchWindow.h"
 #include "LMyFFTDrawPhase.h"
 #include "LValueEdit.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -17,34 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The editor connected to the fake, read back, with the level poll off and
-// the page shown.
-struct OnlineEditor {
-    explicit OnlineEditor(const char* page) : server(fake)
-    {
-        main.tmStartConnect->stop();
-        main.SetNetworkAddress(QStringLiteral("127.0.0.1"), server.Port());
-        main.show();
-        main.ConnectNet();
-        while (!(main.Online == 1 && main.tmInLevelDet->isActive()))
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
-        main.tmInLevelDet->stop();
-        if (auto* button = main.Find<QAbstractButton>(QString::fromLatin1(page)))
-            button->click();
-        QApplication::processEvents();
-    }
-    ~OnlineEditor()
-    {
-        main.CloseTransport();
-        QApplication::processEvents();
-    }
-
-    fakeproc::FakeProcessor fake;
-    fakeproc::FakeTcpServer server;
-    EditorWindows windows;
-    TfmMain& main = windows.Main();
-};
 
 void BM_GraphDragStep(benchmark::State& state)
 {

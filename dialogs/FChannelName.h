@@ -1,19 +1,13 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LNameDialog.h"
 
 #include <array>
 #include <cstdint>
 
-class QEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QShowEvent;
-
 // Renames one channel: opened from the channel's name box on the matrix
 // page, it hands the new name to the main window on OK.
-class TfmChannelName : public LDialog
+class TfmChannelName : public LNameDialog
 {
     Q_OBJECT
 public:
@@ -31,21 +25,11 @@ public:
     // text with control characters.
     bool StoredBytes(std::array<std::uint8_t, NameSize>& bytes) const;
 
-    void FormActivate();
-    void btnOKClick();
-    void bnCancelClick();
+    void btnOKClick() override;
 
     int Channel = 0;
-    QLabel* lbChannelName;
-    QLabel* lbChannel;
-    QLineEdit* edName;
-    QPushButton* btnOK;
-    QPushButton* bnCancel;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QLabel* const lbChannelName = lbCaption;
+    QLabel* const lbChannel = lbTitle;
 };
 
 extern TfmChannelName* fmChannelName;

@@ -1,27 +1,31 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LMessageDialog.h"
 
 class QLabel;
 class QPushButton;
 
 // Confirms the end of the program. The main window's close shows it and
 // goes ahead only after its OK.
-class TfmExit : public LDialog
+class TfmExit : public LMessageDialog
 {
     Q_OBJECT
 public:
     explicit TfmExit(QWidget* parent = nullptr);
 
-    // Says goodbye to the processor (through the open link, if any),
-    // confirms the exit and closes the main window.
+    // Closes the dialog and has the main window end the program (its
+    // goodbye to the processor first).
     void btnOKClick();
     // Closes the dialog; a later close of the main window asks again.
     void btnCancelClick();
 
-    QLabel* lbExit;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    QLabel* const lbExit;
+    QPushButton* const btnOK;
+    QPushButton* const btnCancel;
+
+public slots:
+    // Esc and Cancel alike.
+    void reject() override;
 };
 
 extern TfmExit* fmExit;

@@ -1,12 +1,23 @@
 #include "FInformation.h"
 
-#include <QLabel>
+#include <QPushButton>
 
 TfmInformation* fmInformation = nullptr;
 
+namespace {
+constexpr MessageDialogShape Shape{
+    "lbMessage", "You Must Connect First !!", true, "btnOK", nullptr,
+    "SID_INFO_TITLE", nullptr, "SID_EXIT_OK", nullptr,
+};
+}  // namespace
+
 TfmInformation::TfmInformation(QWidget* parent)
-    : LDialog(QStringLiteral("fmInformation"), parent),
-      lbMessage(Add<QLabel>(QStringLiteral("lbMessage"), QRect(16, 16, 240, 40)))
+    : LMessageDialog(QStringLiteral("fmInformation"), Shape, parent), lbMessage(Message), btnOK(OkButton)
 {
-    lbMessage->setText(QStringLiteral("You Must Connect First !!"));
+    connect(btnOK, &QPushButton::clicked, this, &TfmInformation::btnOKClick);
+}
+
+void TfmInformation::btnOKClick()
+{
+    accept();
 }

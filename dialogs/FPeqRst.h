@@ -1,14 +1,13 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LMessageDialog.h"
 
 class QLabel;
 class QPushButton;
-class QShowEvent;
 
 // Confirms the reset of one channel's PEQ bands. The main window names the
 // channel before showing it; OK has the main window do the reset.
-class TfmPeqRst : public LDialog
+class TfmPeqRst : public LMessageDialog
 {
     Q_OBJECT
 public:
@@ -20,13 +19,9 @@ public:
     void btnCancelClick();
 
     int Channel = 0;  // 0..11
-    QLabel* lbReset;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-
-protected:
-    // The texts follow the language chosen since the last showing.
-    void showEvent(QShowEvent* event) override;
+    QLabel* const lbReset;
+    QPushButton* const btnOK;
+    QPushButton* const btnCancel;
 };
 
 extern TfmPeqRst* fmPeqRst;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LRs232CodeDoc.h"
 
 // The processor's RS-232 command reference, in Chinese.
-class TfmRs232Code : public LDialog
+class TfmRs232Code : public LRs232CodeDoc
 {
     Q_OBJECT
 public:

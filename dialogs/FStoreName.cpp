@@ -5,51 +5,26 @@
 #include "FRecallPreset.h"
 #include "FStorePreset.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
 
 #include <algorithm>
-#include <string>
 
 TfmStoreName* fmStoreName = nullptr;
 
-namespace {
-
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
-bool HasControlCharacter(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-}  // namespace
-
 TfmStoreName::TfmStoreName(QWidget* parent)
-    : LDialog(QStringLiteral("fmStoreName"), parent),
-      lblPresetName(Add<QLabel>(QStringLiteral("lblPresetName"), QRect(16, 12, 228, 20))),
-      lTitle(Add<QLabel>(QStringLiteral("lTitle"), QRect(16, 42, 50, 24))),
-      edName(Add<QLineEdit>(QStringLiteral("edName"), QRect(66, 42, 178, 24))),
-      btnOK(Add<QPushButton>(QStringLiteral("btnOK"), QRect(40, 82, 80, 28))),
-      bnCancel(Add<QPushButton>(QStringLiteral("bnCancel"), QRect(140, 82, 80, 28)))
+    : LNameDialog(QStringLiteral("fmStoreName"), "SID_PST_NAME", NameSize,
+                  {QSize(260, 122), QStringLiteral("lblPresetName"), QRect(16, 12, 228, 20),
+                   QStringLiteral("lTitle"), QRect(16, 42, 50, 24), QRect(66, 42, 178, 24),
+                   QRect(40, 82, 80, 28), QRect(140, 82, 80, 28)},
+                  parent)
 {
-    setFixedSize(260, 122);
     setWindowTitle(QStringLiteral("Preset Name"));
     lblPresetName->setText(QStringLiteral("Preset Name"));
     lTitle->setText(QStringLiteral("F00 : "));
-    edName->setMaxLength(static_cast<int>(NameSize));
     edName->setText(QStringLiteral("Default Preset"));
-    edName->installEventFilter(this);
-    btnOK->setText(QStringLiteral("OK"));
-    bnCancel->setText(QStringLiteral("Cancel"));
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
-    connect(bnCancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 }
 
 void TfmStoreName::SetPresetName(std::span<const std::uint8_t, NameSize> name)
@@ -78,22 +53,6 @@ void TfmStoreName::ShowOver(QWidget* list)
     FormActivate();
 }
 
-void TfmStoreName::showEvent(QShowEvent* event)
-{
-    setWindowTitle(Text("SID_PST_NAME"));
-    lblPresetName->setText(Text("SID_PST_NAME"));
-    btnOK->setText(Text("SID_EXIT_OK"));
-    bnCancel->setText(Text("SID_EXIT_CANCEL"));
-    LDialog::showEvent(event);
-}
-
-void TfmStoreName::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-    LDialog::changeEvent(event);
-}
-
 void TfmStoreName::FormActivate()
 {
     const bool store = StoreMode != 0;
@@ -106,18 +65,6 @@ void TfmStoreName::FormActivate()
     }
 }
 
-bool TfmStoreName::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edName && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btnOKClick();
-            return true;  // taken: the dialog must not press its default button too
-        }
-    }
-    return LDialog::eventFilter(watched, event);
-}
-
 bool TfmStoreName::StoredBytes(std::array<std::uint8_t, NameSize>& bytes) const
 {
     const QString text = edName->text();
@@ -125,12 +72,7 @@ bool TfmStoreName::StoredBytes(std::array<std::uint8_t, NameSize>& bytes) const
         bytes = rowName_;
         return true;
     }
-    if (HasControlCharacter(text))
-        return false;
-    const std::string encoded = DisplayText::NameBytes(text, NameSize);
-    bytes.fill(' ');
-    std::copy(encoded.begin(), encoded.end(), bytes.begin());
-    return true;
+    return EncodeName(bytes, ' ');
 }
 
 void TfmStoreName::btnOKClick()
@@ -164,9 +106,4 @@ void TfmStoreName::btnOKClick()
         fmRecallPreset->UpdateRow(index + 1, name);
     if (fmStorePreset)
         fmStorePreset->UpdateRow(index, name);
-}
-
-void TfmStoreName::bnCancelClick()
-{
-    close();
 }

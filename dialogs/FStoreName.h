@@ -1,20 +1,14 @@
 #pragma once
 
-#include "LDialog.h"
+#include "LNameDialog.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-class QEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QShowEvent;
-
 // Shows the name of the preset chosen in a list, lets it be changed for a
 // store, and on OK has the main window store or recall that preset.
-class TfmStoreName : public LDialog
+class TfmStoreName : public LNameDialog
 {
     Q_OBJECT
 public:
@@ -39,22 +33,14 @@ public:
     // characters.
     bool StoredBytes(std::array<std::uint8_t, NameSize>& bytes) const;
 
-    void FormActivate();
-    void btnOKClick();
-    void bnCancelClick();
+    // Only a store edits the name; a recall shows it with OK in focus.
+    void FormActivate() override;
+    void btnOKClick() override;
 
     int PresetIndex = 0;
     std::uint8_t StoreMode = 0;
-    QLabel* lblPresetName;
-    QLabel* lTitle;
-    QLineEdit* edName;
-    QPushButton* btnOK;
-    QPushButton* bnCancel;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QLabel* const lblPresetName = lbCaption;
+    QLabel* const lTitle = lbTitle;
 
 private:
     std::array<std::uint8_t, NameSize> rowName_{};

@@ -345,6 +345,16 @@ void LUnitControl::SetEqBypassBits(int ch, std::uint16_t word)
         PutWord(EqBypassWord(ch), word);
 }
 
+void LUnitControl::SetTestSignal(std::uint16_t source, std::uint16_t sineIndex)
+{
+    constexpr std::uint16_t Sources = 4;
+    constexpr std::uint16_t SineFrequencies = 31;
+    if (source >= Sources || sineIndex >= SineFrequencies)
+        return;
+    PutWord(Layout::TestSignal, source);
+    PutWord(Layout::SineIndex, sineIndex);
+}
+
 void LUnitControl::SetPresetName(std::span<const std::uint8_t, Layout::PresetNameSize> name)
 {
     std::copy(name.begin(), name.end(), image_.begin() + Layout::PresetName);

@@ -65,6 +65,9 @@ public:
 
     // Image-only setters; the caller sends what is needed.
     void SetEqBypassBits(int ch, std::uint16_t word);
+    // The test signal (source 0..3, sine index 0..30); other values are
+    // ignored.
+    void SetTestSignal(std::uint16_t source, std::uint16_t sineIndex);
     void SetPresetName(std::span<const std::uint8_t, Layout::PresetNameSize> name);
     void SetPresetUsed(int n);
 

@@ -518,6 +518,19 @@ public:
     void cvdGateHoldInAKeyDown(QObject* sender, int key);
     void cvdGateHoldInAExit(QObject* sender);
 
+    // ---- exit (FMainExit.cpp) ----
+    // The exit dialog's OK: the goodbye to the open link, the exit confirmed,
+    // and the window closed once the link has written the goodbye, at the
+    // latest ExitWaitMs later (at once with no link open).
+    static constexpr int ExitWaitMs = 300;
+    void ConfirmExit();
+    // The exit dialog's Cancel: a later close request asks again.
+    void CancelExit();
+    // A traffic line of the open link: the goodbye's write ends the wait.
+    void NoteLinkWrite(const QString& line);
+    QTimer* tmExitWait = nullptr;
+    QString GoodbyeLine;  // the goodbye's bytes as its traffic line ends
+
     // ---- presets on the processor and on the PC (FMainPresets.cpp, FMainFiles.cpp) ----
     // Store into user preset index + 1 (index 0..29) under the 14 name bytes;
     // nothing happens offline.

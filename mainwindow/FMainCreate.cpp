@@ -1,6 +1,5 @@
 #include "FMain.h"
 
-#include "FExit.h"
 #include "FMainDesign.h"
 #include "FilterTables.h"
 #include "LMyFFTDrawPhase.h"
@@ -12,7 +11,6 @@
 #include "SharedConstants.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QTimer>
 
 #include <span>
@@ -141,25 +139,6 @@ void TfmMain::BringToFront()
     show();
     raise();
     activateWindow();
-}
-
-void TfmMain::closeEvent(QCloseEvent* event)
-{
-    // Only the exit dialog's confirmation lets the window close; the
-    // confirmed close does not show the dialog again.
-    if (ExitConfirmed != 1) {
-        if (fmExit) {
-            fmExit->show();
-            fmExit->raise();
-            fmExit->activateWindow();
-        }
-        event->ignore();
-        return;
-    }
-    // The exit dialog has given the goodbye to the open link; closing the
-    // link still writes it, then ends the connection.
-    CloseTransport();
-    event->accept();
 }
 
 void TfmMain::ResetLevelMeters()

@@ -5,11 +5,6 @@
 #include "FNetwork.h"
 
 #include <QLabel>
-#include <QListWidget>
-
-namespace {
-constexpr int MaxTrafficLines = 5000;
-}  // namespace
 
 void TfmMain::DeliverFrame(const QByteArray& frame, std::uint32_t elapsedMs)
 {
@@ -24,17 +19,16 @@ void TfmMain::DeliverLinkEvent(int code, int arg)
 void TfmMain::DeliverTrafficLine(const QString& line)
 {
     AddTrafficLine(line);
+    NoteLinkWrite(line);
 }
 
 void TfmMain::AddTrafficLine(const QString& line)
 {
     trafficLog_.append(line);
-    if (trafficLog_.size() > MaxTrafficLines)
+    if (trafficLog_.size() > TfmHidData::MaxLines)
         trafficLog_.removeFirst();
-    if (fmHidData && fmHidData->isVisible()) {
-        fmHidData->hbHidData->addItem(line);
-        fmHidData->hbHidData->setCurrentRow(fmHidData->hbHidData->count() - 1);
-    }
+    if (fmHidData && fmHidData->isVisible())
+        fmHidData->AddLine(line);
 }
 
 void TfmMain::ShowLinkProgress(const QString& text)

@@ -201,17 +201,20 @@ void TfmMain::LinkClick()
 
 void TfmMain::CopyClick()
 {
-    ShowModal(fmCopy);
+    // Modal without a nested loop: nothing waits for the dialog's end.
+    if (fmCopy)
+        fmCopy->open();
 }
 
 void TfmMain::LockClick()
 {
-    ShowModal(fmLockSetup);
+    if (fmLockSetup)
+        fmLockSetup->open();
 }
 
 void TfmMain::LockSetupClick()
 {
-    ShowModal(fmLockSetup);
+    LockClick();
 }
 
 void TfmMain::NetworkSetupClick()
@@ -238,12 +241,16 @@ void TfmMain::NetworkSetupClick()
 
 void TfmMain::TestToneClick()
 {
-    ShowModal(fmTest);
+    // Modal without a nested loop: nothing waits for the dialog's end.
+    if (fmTest)
+        fmTest->open();
 }
 
 void TfmMain::ChNameListClick()
 {
-    ShowModal(fmChNameList);
+    // Modal without a nested loop: nothing waits for the dialog's end.
+    if (fmChNameList)
+        fmChNameList->open();
 }
 
 void TfmMain::Rs232CodeClick()

@@ -11,6 +11,7 @@
 #include "Encodings.h"
 #include "FLinkSel.h"
 #include "FMainFormats.h"
+#include "FTest.h"
 #include "LBitmapButton.h"
 #include "LMyFFTDrawPhase.h"
 #include "LTrackBar.h"
@@ -104,7 +105,8 @@ bool ImageToControls::Run()
             return false;
     if (!DelayUnit())
         return false;
-    // The test-signal dialog shows the image's source here once it has its controls.
+    if (fmTest)
+        fmTest->ShowTestSignal(unit_.GetTestSignal(), unit_.GetSineFrequency());
     auto* matrix = w_.FindControl(QStringLiteral("pbMatrix"));
     if (!matrix)
         return false;

@@ -16,12 +16,10 @@ Every process is started here and ended when its session closes, and every
 wait has a limit. Leaves zan-link-*.png in the working folder.
 """
 
-import os
-import signal
 import sys
 import time
 
-from x11_session import (Session, check, click_centre, grab_screen, read_record, require_tools, script_main, stop,
+from x11_session import (Session, check, click_centre, frame_codes, grab_screen, require_tools, script_main,
                          wait_window, xdo)
 
 MUTE, COPY_CHANNEL, LINK, KEEPALIVE, PRESET_FLAGS = 0x35, 0x2A, 0x3B, 0x12, 0x22
@@ -33,10 +31,6 @@ READ_BACK_S = 60
 SETTLE_S = 1.5
 POINTER_REST = (1270, 1010)   # the bare root window, away from every control
 
-
-def frame_codes(frames):
-    """(code, payload) of each frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
-    return [(f[5], bytes(f[6:6 + f[4] - 1])) for f in frames if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
 
 
 def check_wire(frames):
@@ -66,11 +60,7 @@ def run(host_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     with Session("zan-e2e-link-", "zan-link-failed.png", [("host.log", "host output")]) as session:
         folder = session.folder
-        record = os.path.join(folder, "record.txt")
-        env = session.start_x()
-        xdo(env, "mousemove", *POINTER_REST)
-
-        host, fake, reports = session.start_host(host_path, fake_path, record, START_S)
+        env, host, fake, reports = session.start_editor(host_path, fake_path, POINTER_REST, START_S)
         mute_a = reports.place("rzbMuteBackupInA", REPORT_S)
         link_item = reports.place("menubar Link", REPORT_S)
         reports.wait("caption rzbMenuInB", REPORT_S, lambda words: words[2] == "InB")
@@ -102,10 +92,7 @@ def run(host_path, fake_path):
         check(not reports.ever_shown("fmInformation"), "a message window showed")
         grab_screen(env, folder, "zan-link-done.png")
 
-        stop(host, "host")
-        fake.send_signal(signal.SIGTERM)
-        fake.wait(timeout=10)
-        check_wire(read_record(record))
+        check_wire(session.end_editor(host, fake))
         print("In B follows In A: copy and link words reached the fake, read back as B=A with In A's mute")
 
 

@@ -19,12 +19,11 @@ wait has a limit. Leaves zan-save-file-*.png in the working folder.
 """
 
 import os
-import signal
 import sys
 import time
 
-from x11_session import (Failure, Session, check, click_centre, grab_screen, read_record, require_tools, script_main,
-                         stop, wait_window, xdo)
+from x11_session import (Failure, Session, check, click_centre, frame_codes, grab_screen, require_tools, script_main,
+                         wait_window, xdo)
 
 HEADER = b"*****ZANV010****"
 FILE_SIZE = 1060
@@ -101,10 +100,6 @@ def changed_share(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]) / max(1, len(a) // 3)
 
 
-def frame_codes(frames):
-    """(code, payload) of each frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
-    return [(f[5], f[6:6 + f[4] - 1]) for f in frames if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
-
 
 def check_load(frames, name):
     """The file's load reached the processor: its name first, 221 commands, then the level request."""
@@ -128,11 +123,7 @@ def run(host_path, fake_path):
         folder = session.folder
         files = os.path.join(folder, "files")
         os.mkdir(files)
-        record = os.path.join(folder, "record.txt")
-        env = session.start_x()
-        xdo(env, "mousemove", *POINTER_REST)
-
-        host, fake, reports = session.start_host(host_path, fake_path, record, START_S)
+        env, host, fake, reports = session.start_editor(host_path, fake_path, POINTER_REST, START_S)
         menu = reports.place("menubar File", REPORT_S)
         main_place = reports.seen_place("shown fmMain")
         check(main_place is not None, "the host did not report its main window")
@@ -166,10 +157,7 @@ def run(host_path, fake_path):
         print(f"the main window looks as before ({share:.1%} of its pixels differ)")
         check(os.listdir(files) == [os.path.basename(saved)], f"the folder holds {sorted(os.listdir(files))}")
 
-        stop(host, "host")
-        fake.send_signal(signal.SIGTERM)
-        fake.wait(timeout=10)
-        check_load(read_record(record), data[16:16 + NAME_SIZE])
+        check_load(session.end_editor(host, fake), data[16:16 + NAME_SIZE])
         print(f"opened it: {LOAD_COMMANDS} commands and the level request reached the processor")
 
 

@@ -15,13 +15,11 @@ Every process is started here and ended when its session closes, and every
 wait has a limit. Leaves zan-store-*.png in the working folder.
 """
 
-import os
-import signal
 import sys
 import time
 
-from x11_session import (Session, check, click_centre, grab_screen, read_record, require_tools, script_main,
-                         stop, wait_window, xdo)
+from x11_session import (Session, check, click_centre, frame_codes, grab_screen, require_tools, script_main,
+                         wait_window, xdo)
 
 PRESET_NAME, STORE_PRESET = 0x26, 0x21
 ROW = "U03"
@@ -36,10 +34,6 @@ STORE_S = 60
 SETTLE_S = 1.5
 POINTER_REST = (1270, 1010)   # the bare root window, away from every control
 
-
-def frame_codes(frames):
-    """(code, payload) of each frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
-    return [(f[5], bytes(f[6:6 + f[4] - 1])) for f in frames if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
 
 
 def check_store(frames):
@@ -59,11 +53,7 @@ def run(host_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     with Session("zan-e2e-store-", "zan-store-failed.png", [("host.log", "host output")]) as session:
         folder = session.folder
-        record = os.path.join(folder, "record.txt")
-        env = session.start_x()
-        xdo(env, "mousemove", *POINTER_REST)
-
-        host, fake, reports = session.start_host(host_path, fake_path, record, START_S)
+        env, host, fake, reports = session.start_editor(host_path, fake_path, POINTER_REST, START_S)
         store_button = reports.place("bStore", REPORT_S)
 
         click_centre(env, store_button)
@@ -96,10 +86,7 @@ def run(host_path, fake_path):
             check(not reports.showing(window), f"{window} stayed open")
         grab_screen(env, folder, "zan-store-done.png")
 
-        stop(host, "host")
-        fake.send_signal(signal.SIGTERM)
-        fake.wait(timeout=10)
-        check_store(read_record(record))
+        check_store(session.end_editor(host, fake))
         print(f"{ROW} stored: the name {TYPED!r} padded to 14, then the store command [{USER_PRESET}]")
 
 

@@ -222,6 +222,11 @@ def read_record(path):
     return frames
 
 
+def frame_codes(frames):
+    """(code, payload) of each frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
+    return [(f[5], bytes(f[6:6 + f[4] - 1])) for f in frames if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
+
+
 def read_ppm(path):
     """(width, height, rgb bytes) of a binary PPM with 8-bit samples."""
     with open(path, "rb") as f:
@@ -373,6 +378,25 @@ class Session:
         self.reports = Reports(host)
         self.reports.wait("ready", limit)
         return host, fake, self.reports
+
+    def start_editor(self, host_path, fake_path, pointer_rest, limit):
+        """The private X server with the pointer resting at pointer_rest, then start_host with the fake
+        recording into record.txt in the folder. Returns (env, host, fake, reports)."""
+        env = self.start_x()
+        xdo(env, "mousemove", *pointer_rest)
+        host, fake, reports = self.start_host(host_path, fake_path, self.record_path(), limit)
+        return env, host, fake, reports
+
+    def end_editor(self, host, fake):
+        """Ends the host, then the fake, whose record is complete once it has ended on SIGTERM;
+        returns the frames the fake received."""
+        stop(host, "host")
+        fake.send_signal(signal.SIGTERM)
+        fake.wait(timeout=10)
+        return read_record(self.record_path())
+
+    def record_path(self):
+        return os.path.join(self.folder, "record.txt")
 
     def report_failure(self):
         if self.failure_png and self.program is not None and self.program.poll() is None:

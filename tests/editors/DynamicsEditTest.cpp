@@ -2,7 +2,7 @@
 // and typed fields store the channel's record for its link group and send
 // one frame; a press on a strip shows its channel in the page's plot and
 // big meter; the transfer plots follow the controls.
-#include "EditorFixture.h"
+#include "RecordingFixture.h"
 
 #include "Commands.h"
 #include "LLevelReading.h"
@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -72,43 +71,21 @@ void PutLink(ImageBytes& image, int ch, std::uint16_t word)
     WriteWord(image, ChannelBlock(ch) + FieldsOf(ch).link, word);
 }
 
-class DynamicsEdit : public EditorFixture {
+class DynamicsEdit : public RecordingFixture {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
-        main().OnSendForTest = [this](const LCmd& cmd, bool) { sent.push_back(cmd.Code()); };
+        RecordingFixture::SetUp();
+        RecordSent();
     }
 
-    void TearDown() override
-    {
-        main().OnSendForTest = nullptr;
-        EditorFixture::TearDown();
-    }
-
-    template <typename T = QWidget>
-    T& C(const QString& name)
-    {
-        T* c = Get<T>(name);
-        if (!c)
-            throw std::runtime_error("missing control " + name.toStdString());
-        return *c;
-    }
+    using RecordingFixture::Ctl;
     // prefix + "1".."8" for an output, "A".."D" for an input.
     template <typename T = QWidget>
-    T& C(const char* prefix, int ch)
+    T& Ctl(const char* prefix, int ch)
     {
-        return C<T>(QLatin1String(prefix) + TfmMain::ChannelLetter(ch));
+        return Ctl<T>(QLatin1String(prefix) + TfmMain::ChannelLetter(ch));
     }
-
-    Bytes Nth(std::uint8_t c, std::size_t n)
-    {
-        EXPECT_TRUE(WaitForFrames(c, n)) << int{c} << " #" << n;
-        const auto frames = Frames(c);
-        return frames.size() >= n ? frames[n - 1].payload : Bytes{};
-    }
-
-    std::size_t SentCount(int c) const { return static_cast<std::size_t>(std::count(sent.begin(), sent.end(), c)); }
 
     enum class Take { Enter, Exit };
     void Type(LValueEdit& field, const char* text, Take take)
@@ -136,7 +113,7 @@ protected:
 
     std::vector<QPointF> Points(const char* plot, int channel)
     {
-        auto& p = C<LXYPlot>(QString::fromLatin1(plot));
+        auto& p = Ctl<LXYPlot>(QString::fromLatin1(plot));
         std::vector<QPointF> out;
         for (int i = 0; i < p.Count(channel); ++i)
             out.push_back(p.Point(channel, i));
@@ -158,9 +135,7 @@ protected:
         EXPECT_TRUE(WaitUntil([this] { return !main().tmCompDisp->isActive(); }, 1000));
     }
 
-    int Meter(const char* name) { return C<LProgressBar>(QString::fromLatin1(name)).Position(); }
-
-    std::vector<int> sent;
+    int Meter(const char* name) { return Ctl<LProgressBar>(QString::fromLatin1(name)).Position(); }
 };
 
 // One step a user makes on a strip, what the channel's record is then, and
@@ -181,13 +156,13 @@ TEST_F(DynamicsEdit, CompressorControlsStoreTheRecordAndSendItOnce)
     fake.SetImage(image);
     GoOnline();
 
-    auto& threshold = C<LTrackBar>("isCompThresholdOut", ch);
-    auto& attack = C<LTrackBar>("isCompAttackOut", ch);
-    auto& release = C<LTrackBar>("isCompReleaseOut", ch);
-    auto& ratio = C<LUpDown>("udCompRatioOut", ch);
-    auto& knee = C<LUpDown>("udCompKneeOut", ch);
+    auto& threshold = Ctl<LTrackBar>("isCompThresholdOut", ch);
+    auto& attack = Ctl<LTrackBar>("isCompAttackOut", ch);
+    auto& release = Ctl<LTrackBar>("isCompReleaseOut", ch);
+    auto& ratio = Ctl<LUpDown>("udCompRatioOut", ch);
+    auto& knee = Ctl<LUpDown>("udCompKneeOut", ch);
     const auto type = [&](const char* field, const char* text, Take take) {
-        return [=, this] { Type(C<LValueEdit>(field, ch), text, take); };
+        return [=, this] { Type(Ctl<LValueEdit>(field, ch), text, take); };
     };
     struct CompStep {
         Step step;
@@ -247,7 +222,7 @@ TEST_F(DynamicsEdit, CompressorControlsStoreTheRecordAndSendItOnce)
     for (const CompStep& s : steps) {
         SCOPED_TRACE(s.step.what);
         s.step.act();
-        auto& field = C<LValueEdit>(s.step.field, ch);
+        auto& field = Ctl<LValueEdit>(s.step.field, ch);
         EXPECT_EQ(field.text(), QLatin1String(s.step.shown));
         EXPECT_EQ(main().Unit()->GetComp(ch), s.after);
         if (s.step.sends) {
@@ -276,10 +251,10 @@ TEST_F(DynamicsEdit, GateControlsStoreTheRecordAndSendItOnce)
     GoOnline();
 
     const auto bar = [&](const char* name, int position) {
-        return [=, this] { C<LTrackBar>(name, ch).SetPosition(position); };
+        return [=, this] { Ctl<LTrackBar>(name, ch).SetPosition(position); };
     };
     const auto type = [&](const char* field, const char* text, Take take) {
-        return [=, this] { Type(C<LValueEdit>(field, ch), text, take); };
+        return [=, this] { Type(Ctl<LValueEdit>(field, ch), text, take); };
     };
     struct GateStep {
         Step step;
@@ -311,7 +286,7 @@ TEST_F(DynamicsEdit, GateControlsStoreTheRecordAndSendItOnce)
     for (const GateStep& s : steps) {
         SCOPED_TRACE(s.step.what);
         s.step.act();
-        auto& field = C<LValueEdit>(s.step.field, ch);
+        auto& field = Ctl<LValueEdit>(s.step.field, ch);
         EXPECT_EQ(field.text(), QLatin1String(s.step.shown));
         EXPECT_EQ(field.cursorPosition(), field.text().size());
         EXPECT_EQ(main().Unit()->GetGate(ch), s.after);
@@ -347,47 +322,47 @@ TEST_F(DynamicsEdit, ALinkedPairStoresBothRecordsAndSendsOneFrame)
     ASSERT_EQ(main().GetLinkGroup(3), 0b1001);
 
     // Out 3's threshold: both records, one frame for Out 3, Out 1's strip follows.
-    C<LTrackBar>("isCompThresholdOut", 6).SetPosition(-60);
+    Ctl<LTrackBar>("isCompThresholdOut", 6).SetPosition(-60);
     const CompRecord lowered{0, 0, 49, 499, 120};
     EXPECT_EQ(main().Unit()->GetComp(4), lowered);
     EXPECT_EQ(main().Unit()->GetComp(6), lowered);
     EXPECT_EQ(main().Unit()->GetComp(5), comp);
     EXPECT_EQ(Nth(code::Comp, 1), CompPayload(6, lowered));
-    EXPECT_EQ(C<LTrackBar>("isCompThresholdOut", 4).Position(), -60);
-    EXPECT_EQ(C<LValueEdit>("cvdCompThresholdOut", 4).text(), QStringLiteral("-30.0dB"));
-    EXPECT_EQ(C<LValueEdit>("cvdCompThresholdOut", 6).text(), QStringLiteral("-30.0dB"));
-    EXPECT_EQ(C<LTrackBar>("isCompThresholdOut", 5).Position(), 40);
+    EXPECT_EQ(Ctl<LTrackBar>("isCompThresholdOut", 4).Position(), -60);
+    EXPECT_EQ(Ctl<LValueEdit>("cvdCompThresholdOut", 4).text(), QStringLiteral("-30.0dB"));
+    EXPECT_EQ(Ctl<LValueEdit>("cvdCompThresholdOut", 6).text(), QStringLiteral("-30.0dB"));
+    EXPECT_EQ(Ctl<LTrackBar>("isCompThresholdOut", 5).Position(), 40);
 
     // Out 1's ratio: Out 3's up-down and field follow.
-    C<LUpDown>("udCompRatioOut", 4).Step(LUpDown::Up);
+    Ctl<LUpDown>("udCompRatioOut", 4).Step(LUpDown::Up);
     const CompRecord ratio{1, 0, 49, 499, 120};
     EXPECT_EQ(main().Unit()->GetComp(4), ratio);
     EXPECT_EQ(main().Unit()->GetComp(6), ratio);
     EXPECT_EQ(Nth(code::Comp, 2), CompPayload(4, ratio));
-    EXPECT_EQ(C<LUpDown>("udCompRatioOut", 6).Position(), 1);
-    EXPECT_EQ(C<LValueEdit>("cvdCompRatioOut", 6).text(), QStringLiteral("1:1.1"));
-    EXPECT_EQ(C<LValueEdit>("cvdCompRatioOut", 4).text(), QStringLiteral("1:1.1"));
+    EXPECT_EQ(Ctl<LUpDown>("udCompRatioOut", 6).Position(), 1);
+    EXPECT_EQ(Ctl<LValueEdit>("cvdCompRatioOut", 6).text(), QStringLiteral("1:1.1"));
+    EXPECT_EQ(Ctl<LValueEdit>("cvdCompRatioOut", 4).text(), QStringLiteral("1:1.1"));
 
     // A typed attack on Out 3: its own field shows the typed form, Out 1's the drag form.
-    Type(C<LValueEdit>("cvdCompAttackOut", 6), "20", Take::Enter);
+    Type(Ctl<LValueEdit>("cvdCompAttackOut", 6), "20", Take::Enter);
     const CompRecord attack{1, 0, 19, 499, 120};
     EXPECT_EQ(main().Unit()->GetComp(4), attack);
     EXPECT_EQ(main().Unit()->GetComp(6), attack);
     EXPECT_EQ(Nth(code::Comp, 3), CompPayload(6, attack));
-    EXPECT_EQ(C<LValueEdit>("cvdCompAttackOut", 6).text(), QStringLiteral("20ms"));
-    EXPECT_EQ(C<LValueEdit>("cvdCompAttackOut", 4).text(), QStringLiteral(" 20ms"));
-    EXPECT_EQ(C<LTrackBar>("isCompAttackOut", 4).Position(), 19);
+    EXPECT_EQ(Ctl<LValueEdit>("cvdCompAttackOut", 6).text(), QStringLiteral("20ms"));
+    EXPECT_EQ(Ctl<LValueEdit>("cvdCompAttackOut", 4).text(), QStringLiteral(" 20ms"));
+    EXPECT_EQ(Ctl<LTrackBar>("isCompAttackOut", 4).Position(), 19);
 
     // In D's hold: In A follows, In B does not.
-    C<LTrackBar>("isGateHoldIn", 3).SetPosition(49);
+    Ctl<LTrackBar>("isGateHoldIn", 3).SetPosition(49);
     const GateRecord hold{0, 99, 49, 180};
     EXPECT_EQ(main().Unit()->GetGate(0), hold);
     EXPECT_EQ(main().Unit()->GetGate(3), hold);
     EXPECT_EQ(main().Unit()->GetGate(1), gate);
     EXPECT_EQ(Nth(code::Gate, 1), GatePayload(3, hold));
-    EXPECT_EQ(C<LTrackBar>("isGateHoldIn", 0).Position(), 49);
-    EXPECT_EQ(C<LValueEdit>("cvdGateHoldIn", 0).text(), QStringLiteral("50ms"));
-    EXPECT_EQ(C<LTrackBar>("isGateHoldIn", 1).Position(), 99);
+    EXPECT_EQ(Ctl<LTrackBar>("isGateHoldIn", 0).Position(), 49);
+    EXPECT_EQ(Ctl<LValueEdit>("cvdGateHoldIn", 0).text(), QStringLiteral("50ms"));
+    EXPECT_EQ(Ctl<LTrackBar>("isGateHoldIn", 1).Position(), 99);
 
     Settle();
     EXPECT_EQ(Frames(code::Comp).size(), 3u);
@@ -411,10 +386,10 @@ TEST_F(DynamicsEdit, APressOnAStripShowsItsChannelInThePlotAndTheBigMeter)
         levels.step[static_cast<std::size_t>(ch)] = ch % 8 + 1;
     levels.limiting.fill(true);
 
-    Press(C<LMouseLabel>("lbCompOut", 8));
+    Press(Ctl<LMouseLabel>("lbCompOut", 8));
     EXPECT_EQ(main().CompChannel, 8);
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbCompName")).text(), QStringLiteral("Out 5  Compressor"));
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbHeadCompOut")).text(), QStringLiteral("Out 5"));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbCompName")).text(), QStringLiteral("Out 5  Compressor"));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbHeadCompOut")).text(), QStringLiteral("Out 5"));
     ExpectPoints("ipComp", 0, {{20, -10}, {-14, -18.5}, {-26, -26}, {-100, -100}});
     ExpectPoints("ipComp", 1, {{-19.8, -20.4}});
     main().ProcedureOwner.ShowLevels(levels);
@@ -422,10 +397,10 @@ TEST_F(DynamicsEdit, APressOnAStripShowsItsChannelInThePlotAndTheBigMeter)
     EXPECT_EQ(Meter("pbLimitCompOut"), 1);
 
     // Out 2's attack bar, then Out 1's (ratio 1:1.0: its lamp stays dark).
-    PressBar(C<LTrackBar>("isCompAttackOut", 5));
+    PressBar(Ctl<LTrackBar>("isCompAttackOut", 5));
     EXPECT_EQ(main().CompChannel, 5);
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbHeadCompOut")).text(), QStringLiteral("Out 2"));
-    PressBar(C<LTrackBar>("isCompReleaseOut", 4));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbHeadCompOut")).text(), QStringLiteral("Out 2"));
+    PressBar(Ctl<LTrackBar>("isCompReleaseOut", 4));
     EXPECT_EQ(main().CompChannel, 4);
     main().ProcedureOwner.ShowLevels(levels);
     EXPECT_EQ(Meter("pbLevelCompOut"), 5);
@@ -433,15 +408,15 @@ TEST_F(DynamicsEdit, APressOnAStripShowsItsChannelInThePlotAndTheBigMeter)
     ExpectPoints("ipComp", 0, {{20, 20}, {20, 20}, {20, 20}, {-100, -100}});
 
     // Every value field of a compressor strip chooses too.
-    Press(C<LValueEdit>("cvdCompKneeOut", 10));
+    Press(Ctl<LValueEdit>("cvdCompKneeOut", 10));
     EXPECT_EQ(main().CompChannel, 10);
-    Press(C<LValueEdit>("cvdCompRatioOut", 7));
+    Press(Ctl<LValueEdit>("cvdCompRatioOut", 7));
     EXPECT_EQ(main().CompChannel, 7);
 
-    Press(C<LMouseLabel>("lbGateIn", 2));
+    Press(Ctl<LMouseLabel>("lbGateIn", 2));
     EXPECT_EQ(main().GateChannel, 2);
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbGateName")).text(), QStringLiteral("In C  Gate"));
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbHeadGateIn")).text(), QStringLiteral("In C"));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbGateName")).text(), QStringLiteral("In C  Gate"));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbHeadGateIn")).text(), QStringLiteral("In C"));
     ExpectPoints("ipGate", 0, {{20, 20}, {-50, -50}, {-50, -100}});
     ExpectPoints("ipGate", 1, {{-49.8, -50.4}});
     main().ProcedureOwner.ShowLevels(levels);
@@ -459,10 +434,10 @@ TEST_F(DynamicsEdit, APressOnAStripShowsItsChannelInThePlotAndTheBigMeter)
         {"cvdGateThresholdIn", 3, 3},
     };
     for (const GatePress& p : presses) {
-        Press(C<LValueEdit>(p.field, p.ch));
+        Press(Ctl<LValueEdit>(p.field, p.ch));
         EXPECT_EQ(main().GateChannel, p.shown) << p.field << " " << p.ch;
     }
-    PressBar(C<LTrackBar>("isGateHoldIn", 1));
+    PressBar(Ctl<LTrackBar>("isGateHoldIn", 1));
     EXPECT_EQ(main().GateChannel, 1);
     main().ProcedureOwner.ShowLevels(levels);
     EXPECT_EQ(Meter("pbLevelGateIn"), 2);
@@ -485,7 +460,7 @@ TEST_F(DynamicsEdit, TheCompressorPlotFollowsAChangeOnceItsTimerRuns)
     ExpectPoints("ipComp", 0, before);
 
     // The plot waits for the timer; a burst of steps is drawn once, with the last.
-    auto& threshold = C<LTrackBar>("isCompThresholdOut", 4);
+    auto& threshold = Ctl<LTrackBar>("isCompThresholdOut", 4);
     threshold.SetPosition(-10);
     threshold.SetPosition(-30);
     threshold.SetPosition(-40);
@@ -497,36 +472,36 @@ TEST_F(DynamicsEdit, TheCompressorPlotFollowsAChangeOnceItsTimerRuns)
     ExpectPoints("ipComp", 1, {{-19.8, -20.4}});
 
     // The limiter holds the output at the threshold.
-    Type(C<LValueEdit>("cvdCompRatioOut", 4), "1:30", Take::Enter);
+    Type(Ctl<LValueEdit>("cvdCompRatioOut", 4), "1:30", Take::Enter);
     WaitCompPlot();
     ExpectPoints("ipComp", 0, {{20, -20}, {-14, -20}, {-26, -26}, {-100, -100}});
 
     // Ratio 1:1.0 with knee 0: the diagonal.
-    Type(C<LValueEdit>("cvdCompRatioOut", 4), "1", Take::Enter);
-    Type(C<LValueEdit>("cvdCompKneeOut", 4), "0", Take::Enter);
+    Type(Ctl<LValueEdit>("cvdCompRatioOut", 4), "1", Take::Enter);
+    Type(Ctl<LValueEdit>("cvdCompKneeOut", 4), "0", Take::Enter);
     WaitCompPlot();
     ExpectPoints("ipComp", 0, {{20, 20}, {-20, -20}, {-20, -20}, {-100, -100}});
 
     // Another output's change draws that output.
-    C<LUpDown>("udCompKneeOut", 9).Step(LUpDown::Up);
+    Ctl<LUpDown>("udCompKneeOut", 9).Step(LUpDown::Up);
     EXPECT_EQ(main().CompDisplayChannel, 9);
     WaitCompPlot();
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbCompName")).text(), QStringLiteral("Out 6  Compressor"));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbCompName")).text(), QStringLiteral("Out 6  Compressor"));
     ExpectPoints("ipComp", 0, {{20, 20}, {21, 21}, {19, 19}, {-100, -100}});
 
     // The gate plot is drawn at once.
-    C<LTrackBar>("isGateThresholdIn", 1).SetPosition(-50);
+    Ctl<LTrackBar>("isGateThresholdIn", 1).SetPosition(-50);
     EXPECT_EQ(main().GateChannel, 1);
     ExpectPoints("ipGate", 0, {{20, 20}, {-25, -25}, {-25, -100}});
     ExpectPoints("ipGate", 1, {{-24.8, -25.4}});
-    EXPECT_EQ(C<QLabel>(QStringLiteral("lbGateName")).text(), QStringLiteral("In B  Gate"));
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbGateName")).text(), QStringLiteral("In B  Gate"));
 }
 
 TEST_F(DynamicsEdit, OfflineOnlyTheImageChangesAndWhileUpdatingNothing)
 {
     ASSERT_EQ(main().Link, nullptr);
     const CompRecord start = main().Unit()->GetComp(5);
-    C<LTrackBar>("isCompAttackOut", 5).SetPosition(99);
+    Ctl<LTrackBar>("isCompAttackOut", 5).SetPosition(99);
     CompRecord after = start;
     after.attack = 99;
     EXPECT_EQ(main().Unit()->GetComp(5), after);
@@ -535,10 +510,10 @@ TEST_F(DynamicsEdit, OfflineOnlyTheImageChangesAndWhileUpdatingNothing)
     const GateRecord gate = main().Unit()->GetGate(1);
     {
         UpdatingGuard updating(main());
-        C<LTrackBar>("isCompAttackOut", 5).SetPosition(10);
-        C<LTrackBar>("isGateThresholdIn", 1).SetPosition(-100);
-        C<LUpDown>("udCompKneeOut", 5).Step(LUpDown::Up);
-        Type(C<LValueEdit>("cvdCompRatioOut", 5), "1:4", Take::Enter);
+        Ctl<LTrackBar>("isCompAttackOut", 5).SetPosition(10);
+        Ctl<LTrackBar>("isGateThresholdIn", 1).SetPosition(-100);
+        Ctl<LUpDown>("udCompKneeOut", 5).Step(LUpDown::Up);
+        Type(Ctl<LValueEdit>("cvdCompRatioOut", 5), "1:4", Take::Enter);
     }
     RunTimers();
     EXPECT_EQ(main().Unit()->GetComp(5), after);
@@ -547,7 +522,7 @@ TEST_F(DynamicsEdit, OfflineOnlyTheImageChangesAndWhileUpdatingNothing)
     EXPECT_EQ(SentCount(code::Gate), 0u);
 
     // Down at the bottom: nothing to store.
-    C<LUpDown>("udCompKneeOut", 6).Step(LUpDown::Down);
+    Ctl<LUpDown>("udCompKneeOut", 6).Step(LUpDown::Down);
     EXPECT_EQ(SentCount(code::Comp), 1u);
     Settle(30);
     EXPECT_TRUE(fake.Received().empty());

@@ -16,6 +16,7 @@
 #include <QLabel>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 // One frame the fake received, cut into its parts.
@@ -63,6 +64,14 @@ protected:
         return WaitUntil([&] { return Frames(code).size() >= count; }, ms);
     }
 
+    // Waits for the n-th frame of the code (counted from 1) and gives its payload.
+    std::vector<std::uint8_t> Nth(std::uint8_t code, std::size_t n)
+    {
+        EXPECT_TRUE(WaitForFrames(code, n)) << int{code} << " #" << n;
+        const auto frames = Frames(code);
+        return frames.size() >= n ? frames[n - 1].payload : std::vector<std::uint8_t>{};
+    }
+
     // Waits out the 1 ms curve timers: until none of them is pending (a
     // loaded machine may not run a 1 ms timer for a long while), then a
     // little more for what their handlers sent.
@@ -81,5 +90,15 @@ protected:
         T* control = main().Find<T>(name);
         EXPECT_NE(control, nullptr) << name.toStdString();
         return control;
+    }
+
+    // The control, which the test cannot go on without.
+    template <typename T = QWidget>
+    T& Ctl(const QString& name) const
+    {
+        T* control = Get<T>(name);
+        if (!control)
+            throw std::runtime_error("missing control " + name.toStdString());
+        return *control;
     }
 };

@@ -4,9 +4,7 @@
 // (link words, gains, ...), online against the fake processor after the
 // read-back, or offline with the same image read in as a read-back would.
 // Every command the window sends is recorded in both modes.
-#include "EditorFixture.h"
-
-#include "LCmd.h"
+#include "RecordingFixture.h"
 
 #include "FLinkSel.h"
 #include "FakeImageEdits.h"
@@ -30,19 +28,13 @@ struct ImageEdit {
     std::vector<std::uint8_t> payload;
 };
 
-struct SentCommand {
-    std::uint8_t code;
-    std::vector<std::uint8_t> payload;
-};
-
-class LinkGroupFixture : public EditorFixture {
+class LinkGroupFixture : public RecordingFixture {
 protected:
     void TearDown() override
     {
-        main().OnSendForTest = nullptr;
         if (fmLinkSel)
             fmLinkSel->hide();
-        EditorFixture::TearDown();
+        RecordingFixture::TearDown();
     }
 
     // Starts with the default image changed by edits (applied in order, by
@@ -71,20 +63,10 @@ protected:
             main().RefreshControlsFromImage();
         }
         sent.clear();
-        main().OnSendForTest = [this](const LCmd& cmd, bool) { sent.push_back({cmd.Code(), cmd.Payload()}); };
+        RecordSent();
     }
 
     bool Online() const { return online_; }
-
-    // Payloads of the commands of this code the window sent.
-    std::vector<std::vector<std::uint8_t>> Sent(std::uint8_t code) const
-    {
-        std::vector<std::vector<std::uint8_t>> out;
-        for (const SentCommand& c : sent)
-            if (c.code == code)
-                out.push_back(c.payload);
-        return out;
-    }
 
     // Payloads of the frames of this code the fake received.
     std::vector<std::vector<std::uint8_t>> Wire(std::uint8_t code) const
@@ -116,14 +98,7 @@ protected:
         return ReadWord(image, ChannelBlock(c) + FieldsOf(c).gain);
     }
 
-    template <typename T = QWidget>
-    T& Ctl(const QString& name)
-    {
-        T* c = Get<T>(name);
-        if (!c)
-            throw std::runtime_error("missing control " + name.toStdString());
-        return *c;
-    }
+    using RecordingFixture::Ctl;
     template <typename T = QWidget>
     T& Ctl(const char* prefix, int c)
     {
@@ -139,8 +114,6 @@ protected:
         return *b;
     }
     QString Caption(int c) { return Ctl<LBitmapButton>("rzbMenu", c).text(); }
-
-    std::vector<SentCommand> sent;
 
 private:
     bool online_ = false;

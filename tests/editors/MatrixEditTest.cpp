@@ -1,7 +1,7 @@
 // The matrix page: routing buttons and the lines they draw, block labels
 // that open their pages, and renaming a channel from its name box through
 // the rename dialog, online against the fake processor and offline.
-#include "EditorFixture.h"
+#include "RecordingFixture.h"
 
 #include "Commands.h"
 #include "FChannelName.h"
@@ -16,7 +16,6 @@
 
 #include <array>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -36,36 +35,21 @@ Bytes NamePayload(int ch, const char* utf8)
     return out;
 }
 
-class MatrixEdit : public EditorFixture {
+class MatrixEdit : public RecordingFixture {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
-        main().OnSendForTest = [this](const LCmd& cmd, bool) { sent.push_back(cmd.Code()); };
+        RecordingFixture::SetUp();
+        RecordSent();
     }
 
     void TearDown() override
     {
-        main().OnSendForTest = nullptr;
         dialog().close();
-        EditorFixture::TearDown();
+        RecordingFixture::TearDown();
     }
 
     static TfmChannelName& dialog() { return *fmChannelName; }
-
-    template <typename T = QWidget>
-    T& C(const QString& name)
-    {
-        T* c = Get<T>(name);
-        if (!c)
-            throw std::runtime_error("missing control " + name.toStdString());
-        return *c;
-    }
-    template <typename T = QWidget>
-    T& C(const char* name)
-    {
-        return C<T>(QString::fromLatin1(name));
-    }
 
     void Mouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held)
     {
@@ -80,15 +64,6 @@ protected:
         Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     }
 
-    std::vector<std::uint8_t> Nth(std::uint8_t c, std::size_t n)
-    {
-        EXPECT_TRUE(WaitForFrames(c, n)) << int{c} << " #" << n;
-        const auto frames = Frames(c);
-        return frames.size() >= n ? frames[n - 1].payload : std::vector<std::uint8_t>{};
-    }
-
-    std::size_t SentCount(int c) const { return static_cast<std::size_t>(std::count(sent.begin(), sent.end(), c)); }
-
     // Writes routing words into the image as a refresh would: nothing sent.
     void SetRouting(const std::array<std::uint16_t, 8>& words)
     {
@@ -99,7 +74,7 @@ protected:
 
     QImage PaintedLines()
     {
-        auto& box = C("pbMatrix");
+        auto& box = Ctl("pbMatrix");
         return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -127,11 +102,9 @@ protected:
     // Opens the rename dialog from a label of the channel's name box.
     void OpenRename(const QString& label)
     {
-        Click(C(label));
+        Click(Ctl(label));
         ASSERT_TRUE(dialog().isVisible()) << label.toStdString();
     }
-
-    std::vector<int> sent;
 };
 
 TEST_F(MatrixEdit, RoutingButtonsToggleTheirInputAndSendTheOutputsWordOnce)
@@ -154,7 +127,7 @@ TEST_F(MatrixEdit, RoutingButtonsToggleTheirInputAndSendTheOutputsWordOnce)
     std::size_t n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        auto& button = C<LBitmapButton>(c.button);
+        auto& button = Ctl<LBitmapButton>(c.button);
         button.click();
         EXPECT_EQ(button.Down(), c.down);
         EXPECT_EQ(main().Unit()->GetMatrix(c.ch), c.word);
@@ -171,7 +144,7 @@ TEST_F(MatrixEdit, RoutingButtonsToggleTheirInputAndSendTheOutputsWordOnce)
 
 TEST_F(MatrixEdit, OfflineOrRefreshingARoutingChangeOnlyWritesTheImage)
 {
-    auto& button = C<LBitmapButton>("rzbCMatrixOut2");
+    auto& button = Ctl<LBitmapButton>("rzbCMatrixOut2");
     button.click();
     EXPECT_TRUE(button.Down());
     EXPECT_EQ(main().Unit()->GetMatrix(5), 0x6);
@@ -188,7 +161,7 @@ TEST_F(MatrixEdit, OfflineOrRefreshingARoutingChangeOnlyWritesTheImage)
 
 TEST_F(MatrixEdit, RoutingLinesRunFromTheInputRowsToTheOutputRows)
 {
-    const int w = C("pbMatrix").width();
+    const int w = Ctl("pbMatrix").width();
     using L = TfmMain::MatrixLine;
     struct Case {
         const char* what;
@@ -268,20 +241,20 @@ TEST_F(MatrixEdit, BlockLabelsOpenThePagesBehindThem)
         {"lbMatrixMuteOut8", 11}, {"lbMatrixDelayInC", TfmMain::PageDelay}, {"lbMatrixDelayOut2", TfmMain::PageDelay},
         {"lbMatrixCompOut6", TfmMain::PageComp}, {"lbMatrixGateInD", TfmMain::PageGate},
     };
-    auto& matrix = C<LBitmapButton>("rzbMenuMatrix");
+    auto& matrix = Ctl<LBitmapButton>("rzbMenuMatrix");
     const int compChannel = main().CompChannel;
     const int gateChannel = main().GateChannel;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         matrix.click();
         ASSERT_EQ(main().CurrentPage, TfmMain::PageMatrix);
-        Click(C(c.label));
+        Click(Ctl(c.label));
         EXPECT_EQ(main().CurrentPage, c.page);
         const QString page = TfmMain::PageName(c.page);
-        EXPECT_TRUE(C<LBitmapButton>(QStringLiteral("rzbMenu") + page).Down());
+        EXPECT_TRUE(Ctl<LBitmapButton>(QStringLiteral("rzbMenu") + page).Down());
         EXPECT_FALSE(matrix.Down());
-        EXPECT_FALSE(C(QStringLiteral("rzgFft") + page).isHidden());
-        EXPECT_TRUE(C("rzgFftMatrix").isHidden());
+        EXPECT_FALSE(Ctl(QStringLiteral("rzgFft") + page).isHidden());
+        EXPECT_TRUE(Ctl("rzgFftMatrix").isHidden());
     }
     // The dynamics pages keep the channel they showed.
     EXPECT_EQ(main().CompChannel, compChannel);
@@ -291,11 +264,11 @@ TEST_F(MatrixEdit, BlockLabelsOpenThePagesBehindThem)
 
 TEST_F(MatrixEdit, ARightClickOrAReleaseElsewhereOpensNothing)
 {
-    C<LBitmapButton>("rzbMenuMatrix").click();
-    auto& label = C("lbMatrixGainInB");
+    Ctl<LBitmapButton>("rzbMenuMatrix").click();
+    auto& label = Ctl("lbMatrixGainInB");
     Mouse(label, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
     Mouse(label, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
-    Mouse(C("lbMatrixGateInA"), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    Mouse(Ctl("lbMatrixGateInA"), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     Mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(main().CurrentPage, TfmMain::PageMatrix);
 }
@@ -304,7 +277,7 @@ TEST_F(MatrixEdit, LabelsShowTheHandCursorWhileThePointerIsOverThem)
 {
     for (const char* name : {"lbMatrixChNameInA", "lbMatrixNameOut4", "lbMatrixCompOut2", "lbMatrixPeqOut5"}) {
         SCOPED_TRACE(name);
-        auto& label = C(name);
+        auto& label = Ctl(name);
         Mouse(label, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
         QEvent leave(QEvent::Leave);
@@ -356,8 +329,8 @@ TEST_F(MatrixEdit, OKStoresShowsAndSendsTheNameCutToEightBytesAtACharacter)
         const auto image = main().GetChannelName(c.ch);
         EXPECT_EQ(Bytes(image.begin(), image.end()), Bytes(payload.begin() + 1, payload.end()));
         const QString text = QString::fromUtf8(c.stored);
-        EXPECT_EQ(C<QLabel>(QStringLiteral("lbMatrixChName") + TfmMain::ChannelSuffix(c.ch)).text(), text);
-        EXPECT_EQ(C(QStringLiteral("rzbMenu") + TfmMain::ChannelSuffix(c.ch)).toolTip(), text);
+        EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbMatrixChName") + TfmMain::ChannelSuffix(c.ch)).text(), text);
+        EXPECT_EQ(Ctl(QStringLiteral("rzbMenu") + TfmMain::ChannelSuffix(c.ch)).toolTip(), text);
         Settle(30);
         EXPECT_EQ(Frames(code::ChannelName).size(), n);
     }
@@ -380,7 +353,7 @@ TEST_F(MatrixEdit, ANameWithControlCharactersIsRefusedAndCancelSendsNothing)
     Settle();
     EXPECT_TRUE(Frames(code::ChannelName).empty());
     EXPECT_EQ(SentCount(code::ChannelName), 0u);
-    EXPECT_EQ(C<QLabel>("lbMatrixChNameInC").text(), QStringLiteral("InC"));
+    EXPECT_EQ(Ctl<QLabel>("lbMatrixChNameInC").text(), QStringLiteral("InC"));
     EXPECT_EQ(DisplayText::StoredName(main().GetChannelName(2)), QStringLiteral("InC"));
 }
 
@@ -392,7 +365,7 @@ TEST_F(MatrixEdit, OfflineOrRefreshingARenameOnlyWritesTheImageAndTheLabel)
     EXPECT_EQ(dialog().bnCancel->text(), QStringLiteral("Cancel"));
     dialog().edName->setText(QStringLiteral("Top"));
     dialog().btnOK->click();
-    EXPECT_EQ(C<QLabel>("lbMatrixChNameOut4").text(), QStringLiteral("Top"));
+    EXPECT_EQ(Ctl<QLabel>("lbMatrixChNameOut4").text(), QStringLiteral("Top"));
     EXPECT_EQ(DisplayText::StoredName(main().GetChannelName(7)), QStringLiteral("Top"));
     EXPECT_EQ(SentCount(code::ChannelName), 1u);  // reached the send path, no link
     EXPECT_EQ(main().Link, nullptr);
@@ -401,7 +374,7 @@ TEST_F(MatrixEdit, OfflineOrRefreshingARenameOnlyWritesTheImageAndTheLabel)
         const std::array<std::uint8_t, 8> name{'B', 'a', 's', 's', 0, 0, 0, 0};
         main().SetChannelName(7, name);
     }
-    EXPECT_EQ(C<QLabel>("lbMatrixChNameOut4").text(), QStringLiteral("Bass"));
+    EXPECT_EQ(Ctl<QLabel>("lbMatrixChNameOut4").text(), QStringLiteral("Bass"));
     EXPECT_EQ(SentCount(code::ChannelName), 1u);
     Settle(30);
     EXPECT_TRUE(fake.Received().empty());

@@ -87,8 +87,8 @@ TEST_F(WindowLink, TheExitConfirmationSaysGoodbyeAndClosesTheLink)
     EXPECT_FALSE(main().close());
     fake.ClearReceived();
     fmExit->btnOK->click();
-    EXPECT_FALSE(main().isVisible());
-    EXPECT_FALSE(main().Link);
+    // The window closes once the link has written the goodbye.
+    ASSERT_TRUE(WaitUntil([this] { return !main().isVisible() && !main().Link; }));
 
     ASSERT_TRUE(WaitUntil([this] { return server->Ended() == 1; }));
     const auto codes = ReceivedCodes();

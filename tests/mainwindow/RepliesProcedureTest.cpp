@@ -192,7 +192,8 @@ TEST_F(RepliesTest, LockedProcessorIsReadOnlyAfterTheUnlock)
     Reply(0x2D, B({1, 1}));  // another kind of lock: not this dialog's answer
     EXPECT_TRUE(fmLockPassWord->isVisible());
     Reply(0x2D, B({0, 1}));
-    EXPECT_FALSE(fmLockPassWord->isVisible());
+    // The dialog's check tick and its continue timer take it from here.
+    ASSERT_TRUE(RunEventsUntil([] { return !fmLockPassWord->isVisible(); }));
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x22, {}, false)});
 
     Reply(0x22, Bytes(30, 0));
