@@ -1,7 +1,6 @@
 #include "FLockSetup.h"
 
 #include "Commands.h"
-#include "FInformation.h"
 #include "FLockPassWord.h"
 #include "FMain.h"
 
@@ -89,10 +88,7 @@ void TfmLockSetup::btnOKClick()
         return;
     if (!fmMain->IsConnected()) {
         // Nothing would reach a processor, and no connection is there to end.
-        if (fmInformation) {
-            fmInformation->lbMessage->setText(Text("SID_INFO_CON_FIRST"));
-            fmInformation->open();
-        }
+        fmMain->ShowInformation(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
     fmMain->SendCommand(CM_QDR_SET_LOCK(fmMain->GetDeviceId(), LockPassword::FromText(edName->text())), true,

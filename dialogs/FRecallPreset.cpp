@@ -1,13 +1,15 @@
 #include "FRecallPreset.h"
 
+#include "FMainFormats.h"
+
 TfmRecallPreset* fmRecallPreset = nullptr;
 
 namespace {
 QStringList AllNumbers()
 {
-    QStringList numbers{QStringLiteral("F00")};
+    QStringList numbers{DisplayText::PresetNumber(0)};
     for (int n = 1; n <= 30; ++n)
-        numbers << QString::asprintf("U%02d", n);
+        numbers << DisplayText::PresetNumber(n);
     return numbers;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "FStorePreset.h"
 
+#include "FMainFormats.h"
+
 TfmStorePreset* fmStorePreset = nullptr;
 
 namespace {
@@ -7,7 +9,7 @@ QStringList UserNumbers()
 {
     QStringList numbers;
     for (int n = 1; n <= 30; ++n)
-        numbers << QString::asprintf("U%02d", n);
+        numbers << DisplayText::PresetNumber(n);
     return numbers;
 }
 }  // namespace

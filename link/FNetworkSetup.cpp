@@ -1,6 +1,5 @@
 #include "FNetworkSetup.h"
 
-#include "FInformation.h"
 #include "FMain.h"
 #include "LBitmapButton.h"
 
@@ -198,10 +197,8 @@ std::optional<std::uint32_t> TfmNetworkSetup::TypedAddress() const
 
 void TfmNetworkSetup::ShowMessage(const char* key)
 {
-    if (!fmInformation)
-        return;
-    fmInformation->lbMessage->setText(Text(key));
-    fmInformation->open();
+    if (fmMain)
+        fmMain->ShowInformation(QString::fromLatin1(key));
 }
 
 void TfmNetworkSetup::bnSetClick()

@@ -74,31 +74,31 @@ void TakeBar(LValueEdit& field, LTrackBar& bar, Grammar grammar)
                                                 : DisplayText::GateTime(bar.Position()));
 }
 
-void TakeTyped(TfmMain& w, QObject* sender, const TypedField& spec, Trigger trigger)
+void TakeTyped(TfmMain& w, QObject* sender, const TypedField& typed, Trigger trigger)
 {
     auto* field = qobject_cast<LValueEdit*>(sender);
     const int ch = Tag(field);
-    if (!field || !w.UnitControl || (spec.output ? !IsOutputChannel(ch) : !IsInputChannel(ch)))
+    if (!field || !w.UnitControl || (typed.output ? !IsOutputChannel(ch) : !IsInputChannel(ch)))
         return;
-    const QString name = Named(spec.control, TfmMain::ChannelLetter(ch));
-    if (spec.grammar == Grammar::Ratio || spec.grammar == Grammar::Knee) {
+    const QString name = Named(typed.control, TfmMain::ChannelLetter(ch));
+    if (typed.grammar == Grammar::Ratio || typed.grammar == Grammar::Knee) {
         auto* upDown = w.Find<LUpDown>(name);
         if (!upDown)
             return;
-        TakeStep(w, *field, *upDown, spec.grammar, trigger);
+        TakeStep(w, *field, *upDown, typed.grammar, trigger);
     } else {
         auto* bar = w.Find<LTrackBar>(name);
         if (!bar)
             return;
-        TakeBar(*field, *bar, spec.grammar);
+        TakeBar(*field, *bar, typed.grammar);
     }
     field->end(false);
 }
 
-void KeyDown(TfmMain& w, QObject* sender, int key, const TypedField& spec)
+void KeyDown(TfmMain& w, QObject* sender, int key, const TypedField& typed)
 {
     if (IsEnter(key))
-        TakeTyped(w, sender, spec, Trigger::Enter);
+        TakeTyped(w, sender, typed, Trigger::Enter);
 }
 
 }  // namespace

@@ -16,14 +16,14 @@
 #include <optional>
 
 namespace {
-struct DialogSpec {
+struct FileDialogKind {
     const char* name;
     const char* filter;
     const char* extension;
     bool save;
 };
 
-DialogSpec SpecOf(TfmMain::FileDialog which)
+FileDialogKind KindOf(TfmMain::FileDialog which)
 {
     switch (which) {
     case TfmMain::FileDialog::SavePreset:
@@ -42,7 +42,7 @@ DialogSpec SpecOf(TfmMain::FileDialog which)
 QString WriterPath(const QString& chosen, TfmMain::FileDialog which)
 {
     return QString::fromStdString(
-        PresetFiles::WithExtension(chosen.toStdString(), SpecOf(which).extension));
+        PresetFiles::WithExtension(chosen.toStdString(), KindOf(which).extension));
 }
 
 // Replaces the file only once every byte is on disk.
@@ -69,13 +69,13 @@ QString TfmMain::AskFileName(FileDialog which)
 {
     if (ChooseFile)
         return ChooseFile(which);
-    const DialogSpec spec = SpecOf(which);
+    const FileDialogKind kind = KindOf(which);
     QFileDialog dialog(this);
-    dialog.setObjectName(QString::fromLatin1(spec.name));
+    dialog.setObjectName(QString::fromLatin1(kind.name));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QString::fromLatin1(spec.filter));
-    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromLatin1(kind.filter));
+    dialog.setAcceptMode(kind.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -127,6 +127,11 @@ std::string NameBytes(const QString& text, std::size_t size)
     return bytes;
 }
 
+QString PresetNumber(int preset)
+{
+    return QString::asprintf(preset >= 1 ? "U%02d" : "F%02d", preset);
+}
+
 }  // namespace DisplayText
 
 namespace DynamicsEntry {

@@ -44,6 +44,9 @@ QString Delay(int samples, int unit);
 // first NUL or at the field's end, and a character whose bytes the field
 // cuts off is dropped.
 QString StoredName(std::span<const std::uint8_t> bytes);
+
+// "F00" for the factory preset, "U01".."U30" for the user presets.
+QString PresetNumber(int preset);
 // The other way: the text in the locale's encoding, at most size bytes, cut
 // before the first character that would not fit whole. Not padded.
 std::string NameBytes(const QString& text, std::size_t size);

@@ -11,7 +11,6 @@
 #include "FExit.h"
 #include "FFactory.h"
 #include "FHidData.h"
-#include "FInformation.h"
 #include "FLinkSel.h"
 #include "FLockSetup.h"
 #include "FMemo.h"
@@ -183,10 +182,7 @@ void TfmMain::FactoryDefaultClick()
         ShowModal(fmFactory);
         return;
     }
-    if (!fmInformation)
-        return;
-    fmInformation->lbMessage->setText(GetLanguageText(QStringLiteral("SID_INFO_CON_FIRST")));
-    fmInformation->exec();
+    ShowInformation(QStringLiteral("SID_INFO_CON_FIRST"));
 }
 
 void TfmMain::ExitClick()

@@ -52,7 +52,7 @@ void TfmMain::StorePreset(int index, std::span<const std::uint8_t, 14> name)
     UnitControl->SetPresetUsed(index);
     UnitControl->SetPresetName(name);
     if (auto* number = Find<QLabel>(QStringLiteral("lbPstNum")))
-        number->setText(QStringLiteral("U%1").arg(index + 1, 2, 10, QLatin1Char('0')));
+        number->setText(DisplayText::PresetNumber(index + 1));
     if (auto* label = Find<QLabel>(QStringLiteral("lbPstName")))
         label->setText(DisplayText::StoredName(name));
     procedure->StartStore(index, name);
@@ -83,15 +83,13 @@ void TfmMain::UploadAllPresets()
         ShowInformation(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
-    bool any = false;
-    for (int n = 0; n < Layout::PresetSlots; ++n)
-        any = any || UnitControl->IsPresetUsed(n);
-    if (!any) {
+    // Nothing is sent when the processor holds no user preset. The poll stops
+    // before the event loop could send one between the chain's commands.
+    if (!procedure->StartUpload()) {
         ShowInformation(QStringLiteral("SID_INFO_NO_SAVE_EXIST"));
         return;
     }
     StopPollForChain(*this);
-    procedure->StartUpload();
 }
 
 void TfmMain::DownloadUnitFile()
@@ -138,8 +136,6 @@ void FMainConnectionOwner::UploadComplete()
 
 void FMainConnectionOwner::DownloadComplete()
 {
-    if (fmProcess)
-        fmProcess->hide();
     w_.setEnabled(true);
     ProgressWindow::SetStatus(QString());
     w_.activateWindow();
@@ -152,11 +148,9 @@ void FMainConnectionOwner::DownloadInterrupted(const std::vector<int>& written, 
     const auto list = [](const std::vector<int>& presets) {
         QStringList names;
         for (int n : presets)
-            names << QStringLiteral("U%1").arg(n, 2, 10, QLatin1Char('0'));
+            names << DisplayText::PresetNumber(n);
         return names.isEmpty() ? QStringLiteral("-") : names.join(QStringLiteral(", "));
     };
-    if (fmProcess)
-        fmProcess->hide();
     w_.setEnabled(true);
     w_.ShowInformationText(w_.GetLanguageText(QStringLiteral("SID_INFO_DOWNLOAD_BROKEN")) + QLatin1Char('\n') +
                            w_.GetLanguageText(QStringLiteral("SID_INFO_PRESETS_WRITTEN")) + QLatin1Char(' ') +

@@ -129,7 +129,7 @@ bool ImageToControls::PresetFields()
     if (!number || !name)
         return false;
     const int preset = std::clamp(w_.CurrentPreset, 0, Layout::PresetSlots);
-    number->setText(QString::asprintf(preset >= 1 ? "U%02d" : "F%02d", preset));
+    number->setText(DisplayText::PresetNumber(preset));
     name->setText(DisplayText::StoredName(unit_.GetPresetName()));
     return true;
 }
