@@ -2,6 +2,7 @@
 
 #include "FocusRules.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +35,15 @@ void PeqEdit::ShowText(const QString& text)
 {
     limit_->shown = text;
     setText(text);
+}
+
+void PeqEdit::RestoreText(const QString& text)
+{
+    ShowText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 void PeqEdit::SetTextColor(const QColor& color)

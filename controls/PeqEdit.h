@@ -15,6 +15,9 @@ public:
     // Shows a text of the panel's own, which may be longer than the user
     // could type.
     void ShowText(const QString& text);
+    // Shows the stored value again after a refused text, then delivers an
+    // End key press and release at once, so the caret stands after it.
+    void RestoreText(const QString& text);
     // Text colour (the current row's highlight) and background.
     void SetTextColor(const QColor& color);
     QColor TextColor() const;

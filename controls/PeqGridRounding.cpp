@@ -16,25 +16,45 @@ int TruncLimited(double value, int lo, int hi)
 
 }
 
-std::optional<int> FreqPositionFromHz(double hz)
+std::optional<double> FreqDistanceOfHz(double hz)
 {
     if (!std::isfinite(hz) || hz <= 0.0)
         return std::nullopt;
-    double x = std::log(hz * 0.001) / std::log(FreqGridBase);
+    const double x = std::log(hz * 0.001) / std::log(FreqGridBase);
     if (!std::isfinite(x))
         return std::nullopt;
-    // The rule works on the text, so a value that "%1.2f" rounds up to .60
-    // (12.596) counts as .6.
-    QString text = FormatFixed(x, 2);
-    qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0 && point + 1 < text.size() && text[point + 1] >= QLatin1Char('6')) {
-        x += x < 0.0 ? -1.0 : 1.0;
-        text = FormatFixed(x, 2);
-        point = text.indexOf(QLatin1Char('.'));
-    }
-    // The text's whole part, read with its sign ("-0" is 0).
-    const double whole = text.left(point).toDouble();
+    return x;
+}
+
+int FreqPositionOfWrittenDistance(QString written, double moved, QString (*rewrite)(double))
+{
+    const qsizetype point = written.indexOf(QLatin1Char('.'));
+    if (point >= 0 && point + 1 < written.size() && written[point + 1] >= QLatin1Char('6'))
+        written = rewrite(moved + (moved < 0.0 ? -1.0 : 1.0));
+    const qsizetype cut = written.indexOf(QLatin1Char('.'));
+    const double whole = (cut >= 0 ? written.left(cut) : written).toDouble();
     return TruncLimited(whole, FreqPositionMin, FreqPositionMax);
+}
+
+std::optional<int> FreqPositionFromHz(double hz)
+{
+    const std::optional<double> x = FreqDistanceOfHz(hz);
+    if (!x)
+        return std::nullopt;
+    // The rule works on the text, so a value that "%1.2f" rounds up to .60
+    // (12.596) counts as .6; the distance itself moves.
+    const auto twoDecimals = [](double value) { return FormatFixed(value, 2); };
+    return FreqPositionOfWrittenDistance(twoDecimals(*x), *x, twoDecimals);
+}
+
+std::optional<int> FreqPositionFromHzThreeDigits(double hz)
+{
+    const std::optional<double> x = FreqDistanceOfHz(hz);
+    if (!x)
+        return std::nullopt;
+    // Here the written value moves, and is written again in general form.
+    const QString written = FixedSignificantText(*x, 3, 2);
+    return FreqPositionOfWrittenDistance(written, written.toDouble(), GeneralText);
 }
 
 std::optional<int> GainTenthsRounded(double db)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // How the band panels put a value given by their owner on a grid. Each gives
@@ -11,6 +13,27 @@
 // zero before the decimals are cut off (12.55 -> 12, 12.60 -> 13,
 // -12.61 -> -13, -0.30 -> 0). Limited to -170..130.
 std::optional<int> FreqPositionFromHz(double hz);
+
+// The same rule with x first rounded to three significant digits (halves away
+// from zero) and written with two decimals, so that from 10 up the fraction
+// counts from .55 (12.56 -> 13, 12.54 -> 12) and from 100 up from .5
+// (123.5 -> 124); below 10 the result is FreqPositionFromHz's. A moved value
+// is written in general form before the cut. Limited to -170..130.
+std::optional<int> FreqPositionFromHzThreeDigits(double hz);
+
+// The pieces of these frequency rules, shared with a panel that writes the
+// distance in a form of its own.
+//
+// The distance x of Hz from 1 kHz in 1/30 octaves, ln(Hz * 0.001) /
+// ln(2^(1/30)); nothing for a frequency that is not a finite number above
+// zero.
+std::optional<double> FreqDistanceOfHz(double hz);
+// The step over a written distance: when the first digit after the point of
+// `written` is 6 or more, `moved` (the distance as the rule moves it) goes one
+// unit away from zero and `rewrite` writes it again; the text is then cut at
+// the point, and its whole part read with its sign ("-0.30" is 0), limited
+// to -170..130, is the position.
+int FreqPositionOfWrittenDistance(QString written, double moved, QString (*rewrite)(double));
 
 // Gain position in 0.1 dB steps from dB: the hundredths truncated toward
 // zero, then a hundredths digit above 5 rounds the tenths away from zero

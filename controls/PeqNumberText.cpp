@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 QString FormatFixed(double value, int decimals, int width)
@@ -19,6 +20,98 @@ QString FormatFixed(double value, int decimals, int width)
         text.erase(0, 1);
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString GeneralText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // 15 significant digits, then as many decimals as the value's magnitude
+    // leaves for them; the rounding to 15 digits may carry into a new digit,
+    // which only adds a trailing zero to strip.
+    std::array<char, 32> digits{};
+    const auto [end, ec] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::scientific, 14);
+    if (ec != std::errc{})
+        return {};
+    const std::string scientific(digits.data(), end);
+    const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
+    const double rounded = std::stod(scientific);
+    const int decimals = std::max(0, 14 - exponent);
+    std::string text = FormatFixed(rounded, decimals).toStdString();
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.ends_with('.'))
+            text.pop_back();
+    }
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FixedSignificantText(double value, int significant, int decimals)
+{
+    if (!std::isfinite(value) || significant < 1 || decimals < 0)
+        return {};
+    if (value == 0.0)
+        return FormatFixed(0.0, decimals);
+    constexpr int Digits = 18;
+    std::array<char, 40> buffer{};
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, Digits - 1);
+    if (ec != std::errc{})
+        return {};
+    const std::string scientific(buffer.data(), end);
+    const bool negative = scientific.starts_with('-');
+    const std::size_t mark = scientific.find('e');
+    std::string digits = scientific.substr(negative ? 1 : 0, mark - (negative ? 1 : 0));
+    digits.erase(1, 1);  // the point after the first digit
+    const int exponent = std::stoi(scientific.substr(mark + 1));
+
+    // Power of ten of the last digit kept, and how many leading digits that keeps.
+    const int lowest = std::max(exponent - significant + 1, -decimals);
+    const int keep = exponent - lowest + 1;
+    std::string kept;
+    bool up = false;
+    if (keep <= 0) {
+        kept = "0";
+        up = keep == 0 && digits[0] >= '5';
+    } else {
+        kept = digits.substr(0, static_cast<std::size_t>(std::min(keep, Digits)));
+        if (keep > Digits)
+            kept.append(static_cast<std::size_t>(keep - Digits), '0');
+        up = keep < Digits && digits[static_cast<std::size_t>(keep)] >= '5';
+    }
+    if (up) {
+        std::size_t k = kept.size();
+        while (k > 0 && kept[k - 1] == '9')
+            kept[--k] = '0';
+        if (k == 0)
+            kept.insert(0, 1, '1');
+        else
+            ++kept[k - 1];
+    }
+
+    // kept x 10^lowest, written with the decimals asked for.
+    std::string whole;
+    std::string fraction;
+    if (lowest >= 0) {
+        whole = kept + std::string(static_cast<std::size_t>(lowest), '0');
+    } else {
+        const auto n = static_cast<std::size_t>(-lowest);
+        if (kept.size() < n + 1)
+            kept.insert(0, n + 1 - kept.size(), '0');
+        whole = kept.substr(0, kept.size() - n);
+        fraction = kept.substr(kept.size() - n);
+    }
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    fraction.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    std::string text = whole;
+    if (decimals > 0)
+        text += '.' + fraction;
+    if (negative && text.find_first_not_of("0.") != std::string::npos)
+        text.insert(0, 1, '-');
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -38,6 +131,17 @@ QString QPositionText(int position)
 QString GainTenthText(double db)
 {
     return FormatFixed(db, 1) + QLatin1String("dB");
+}
+
+QString QPositionThreeDigitText(int position)
+{
+    const int p = std::clamp(position, QPositionMin, QPositionMax);
+    return FixedSignificantText(QValueTable[static_cast<std::size_t>(p)], 3, 2);
+}
+
+QString GainGeneralText(double db)
+{
+    return GeneralText(db) + QLatin1String("dB");
 }
 
 std::optional<double> LeadingNumber(const QString& text)

@@ -7,13 +7,12 @@
 #include "PeqTables.h"
 #include "PeqTypeList.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaMethod>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 PeqPanelBase::PeqPanelBase(PeqPanelRules rules, QWidget* parent)
     : FramedGroupBox(parent)
@@ -94,6 +93,16 @@ int PeqPanelBase::GetGainPosition(int i) const
     return ValidRow(i) ? rows_[i].gain : 0;
 }
 
+double PeqPanelBase::Argument(double value) const
+{
+    if (!rules_.singlePrecisionValues || !std::isfinite(value))
+        return value;
+    // Beyond the float range the value becomes infinite, which the grids refuse.
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        return std::copysign(std::numeric_limits<double>::infinity(), value);
+    return static_cast<double>(static_cast<float>(value));
+}
+
 bool PeqPanelBase::StoreFreq(Row& row, double hz)
 {
     const std::optional<int> position = rules_.freqPositionFromHz(hz);
@@ -133,7 +142,7 @@ void PeqPanelBase::ShowTexts(int i, int fields)
 
 void PeqPanelBase::SetFreqValue(int i, double hz)
 {
-    if (!ValidRow(i) || !StoreFreq(rows_[i], hz))
+    if (!ValidRow(i) || !StoreFreq(rows_[i], Argument(hz)))
         return;
     ShowTexts(i, FreqField);
     Change();
@@ -143,7 +152,7 @@ void PeqPanelBase::SetQValue(int i, double qIndex)
 {
     if (!ValidRow(i))
         return;
-    const std::optional<int> position = QPositionFromIndex(qIndex);
+    const std::optional<int> position = QPositionFromIndex(Argument(qIndex));
     if (!position)
         return;
     rows_[i].q = *position;
@@ -154,6 +163,7 @@ void PeqPanelBase::SetQValue(int i, double qIndex)
 
 void PeqPanelBase::SetGainValue(int i, double db)
 {
+    db = Argument(db);
     if (!ValidRow(i) || !StoreGain(rows_[i], rules_.gainPositionFromDb(db), db))
         return;
     ShowTexts(i, GainField);
@@ -182,6 +192,9 @@ void PeqPanelBase::SetEqParamValue(int i, double hz, double qIndex, double db, i
 {
     if (!ValidRow(i))
         return;
+    hz = Argument(hz);
+    qIndex = Argument(qIndex);
+    db = Argument(db);
     Row& row = rows_[i];
     StoreFreq(row, hz);
     StoreGain(row, rules_.gainPositionFromBandDb(db), db);
@@ -360,16 +373,6 @@ void PeqPanelBase::Change()
     emit OnChange(this);
 }
 
-void PeqPanelBase::Refuse(PeqEdit* edit, const QString& text)
-{
-    edit->ShowText(text);
-    // The caret goes after the restored text, as an End key press would put it.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &press);
-    QCoreApplication::sendEvent(edit, &release);
-}
-
 void PeqPanelBase::FrequencyTyped(PeqEdit* edit)
 {
     if (closing_)
@@ -381,7 +384,7 @@ void PeqPanelBase::FrequencyTyped(PeqEdit* edit)
         row.freqText = rules_.freqText(FreqPositionToHz(row.freq));
         edit->ShowText(row.freqText);
     } else {
-        Refuse(edit, row.freqText);
+        edit->RestoreText(row.freqText);
     }
     MakeCurrent(i);
     Change();
@@ -398,7 +401,7 @@ void PeqPanelBase::QTyped(PeqEdit* edit)
         row.qText = rules_.qText(row.q);
         edit->ShowText(row.qText);
     } else {
-        Refuse(edit, row.qText);
+        edit->RestoreText(row.qText);
     }
     MakeCurrent(i);
     Change();
@@ -415,7 +418,7 @@ void PeqPanelBase::GainTyped(PeqEdit* edit)
         row.gainText = rules_.gainText(row.gain * rules_.dbPerGainStep);
         edit->ShowText(row.gainText);
     } else {
-        Refuse(edit, row.gainText);
+        edit->RestoreText(row.gainText);
     }
     MakeCurrent(i);
     Change();

@@ -29,6 +29,9 @@ struct PeqPanelRules {
     int gainMax = 120;
     double dbPerGainStep = 0.1;
     bool channelNumberRaisesChange = true;
+    // The owner's Hz, Q index and dB arrive as 32-bit floats: each setter
+    // rounds them to float first, so the rules see what such a value holds.
+    bool singlePrecisionValues = false;
     QString (*freqText)(double hz) = nullptr;
     QString (*qText)(int position) = nullptr;
     QString (*gainText)(double db) = nullptr;
@@ -203,12 +206,12 @@ private:
     void LayoutPass(bool force);
     void RequestLayout();
 
+    double Argument(double value) const;
     bool StoreFreq(Row& row, double hz);
     bool StoreGain(Row& row, std::optional<int> position, double db);
     enum Fields { FreqField = 1, QField = 2, GainField = 4 };
     void ShowTexts(int i, int fields);
     void MakeCurrent(int i);
-    void Refuse(PeqEdit* edit, const QString& text);
 
     void FrequencyTyped(PeqEdit* edit);
     void QTyped(PeqEdit* edit);

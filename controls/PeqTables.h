@@ -24,6 +24,9 @@ inline constexpr int QPositionMax = 100;
 inline constexpr int QPositionStart = 20;
 inline constexpr int GainTenthsMin = -120;
 inline constexpr int GainTenthsMax = 120;
+// The gain grid of the panels that step in half dB (-12..12 dB).
+inline constexpr int GainHalfStepsMin = -24;
+inline constexpr int GainHalfStepsMax = 24;
 
 // Q values by Q position. A fixed list, not a formula: the processor's own
 // table, which follows 0.4 * 1.0594^p only roughly.

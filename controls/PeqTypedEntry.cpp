@@ -10,8 +10,6 @@
 namespace {
 
 // Takes the last n characters off the text when it holds the unit anywhere.
-// The unit is written the way users type it at the end; the rule only asks
-// whether it occurs.
 bool DropUnit(QString& text, const char* unit, qsizetype n)
 {
     if (!text.contains(QLatin1String(unit)))
@@ -20,7 +18,71 @@ bool DropUnit(QString& text, const char* unit, qsizetype n)
     return true;
 }
 
-// Every character is a digit or one of the extra characters given.
+// A plain positive number: digits, commas and at most one point; a text
+// that gives no number, zero or a value that is not finite is refused.
+std::optional<double> PositiveNumber(const QString& text)
+{
+    const std::optional<double> value = UnsignedTypedNumber(text, QLatin1String(".,"));
+    if (!value || *value <= 0.0)
+        return std::nullopt;
+    return value;
+}
+
+// The common checks of a typed gain: a "dB" in any letter case taken off,
+// then digits, points, commas and minus signs only, at most one point and one
+// minus, and not empty, "-" or ".".
+bool GainCharacters(QString& text)
+{
+    DropGainUnit(text);
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("."))
+        return false;
+    return OnlyDigitsAnd(text, QLatin1String(".,-")) && text.count(QLatin1Char('.')) <= 1 &&
+           text.count(QLatin1Char('-')) <= 1;
+}
+
+// A whole number as a plain text: an optional minus and at least one digit,
+// within an int.
+std::optional<int> WholeNumber(const QString& text)
+{
+    const QString digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    if (digits.isEmpty() || !OnlyDigitsAnd(digits, QLatin1String("")))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The gain of a text whose decimals are settled: its leading number limited
+// to -12..12 dB, in steps of 1/stepsPerDb dB truncated toward zero. Through a
+// 32-bit float, so that 0.3 * 10 = 3.0000000000000004 lands on 3.
+std::optional<int> GainSteps(const QString& text, int stepsPerDb, int min, int max)
+{
+    const std::optional<double> value = LeadingNumber(text);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    const double db = std::clamp(*value, -12.0, 12.0);
+    const float steps = static_cast<float>(db * stepsPerDb);
+    return std::clamp(static_cast<int>(std::trunc(steps)), min, max);
+}
+
+}
+
+bool DropFrequencyUnits(QString& text)
+{
+    for (const char* unit : {"HZ", "Hz", "hZ", "hz"})
+        DropUnit(text, unit, 2);
+    bool kilo = false;
+    for (const char* unit : {"k", "K"})
+        kilo = DropUnit(text, unit, 1) || kilo;
+    return kilo;
+}
+
+void DropGainUnit(QString& text)
+{
+    for (const char* unit : {"DB", "Db", "dB", "db"})
+        DropUnit(text, unit, 2);
+}
+
 bool OnlyDigitsAnd(const QString& text, QLatin1String extra)
 {
     return std::all_of(text.begin(), text.end(), [&](QChar c) {
@@ -28,29 +90,21 @@ bool OnlyDigitsAnd(const QString& text, QLatin1String extra)
     });
 }
 
-// A plain positive number: digits, commas and at most one point; a text
-// that gives no number, zero or a value that is not finite is refused.
-std::optional<double> PositiveNumber(const QString& text)
+std::optional<double> UnsignedTypedNumber(const QString& text, QLatin1String extra)
 {
     if (text.isEmpty() || text == QLatin1String("."))
         return std::nullopt;
-    if (!OnlyDigitsAnd(text, QLatin1String(".,")) || text.count(QLatin1Char('.')) > 1)
+    if (!OnlyDigitsAnd(text, extra) || text.count(QLatin1Char('.')) > 1)
         return std::nullopt;
     const std::optional<double> value = LeadingNumber(text);
-    if (!value || !std::isfinite(*value) || *value <= 0.0)
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }
 
-}
-
 std::optional<int> TypedFrequencyPosition(QString text)
 {
-    for (const char* unit : {"HZ", "Hz", "hZ", "hz"})
-        DropUnit(text, unit, 2);
-    bool kilo = false;
-    for (const char* unit : {"k", "K"})
-        kilo = DropUnit(text, unit, 1) || kilo;
+    const bool kilo = DropFrequencyUnits(text);
     const std::optional<double> value = PositiveNumber(text);
     if (!value)
         return std::nullopt;
@@ -68,12 +122,7 @@ std::optional<int> TypedQPosition(const QString& text)
 
 std::optional<int> TypedGainTenths(QString text)
 {
-    for (const char* unit : {"DB", "Db", "dB", "db"})
-        DropUnit(text, unit, 2);
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("."))
-        return std::nullopt;
-    if (!OnlyDigitsAnd(text, QLatin1String(".,-")) || text.count(QLatin1Char('.')) > 1 ||
-        text.count(QLatin1Char('-')) > 1)
+    if (!GainCharacters(text))
         return std::nullopt;
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point >= 0) {
@@ -81,11 +130,28 @@ std::optional<int> TypedGainTenths(QString text)
             return std::nullopt;
         text.truncate(point + 2);  // one decimal, the rest dropped unrounded
     }
-    const std::optional<double> value = LeadingNumber(text);
-    if (!value || !std::isfinite(*value))
+    return GainSteps(text, 10, GainTenthsMin, GainTenthsMax);
+}
+
+std::optional<int> TypedGainHalfSteps(QString text)
+{
+    if (!GainCharacters(text))
         return std::nullopt;
-    const double db = std::clamp(*value, -12.0, 12.0);
-    // Through a 32-bit float, so that 0.3 * 10 = 3.0000000000000004 lands on 3.
-    const float tenths = static_cast<float>(db * 10.0);
-    return std::clamp(static_cast<int>(std::trunc(tenths)), GainTenthsMin, GainTenthsMax);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        if (point + 1 >= text.size())
+            return std::nullopt;
+        const QChar first = text[point + 1];
+        if (first < QLatin1Char('0') || first > QLatin1Char('9'))
+            return std::nullopt;
+        if (first > QLatin1Char('5')) {
+            text.truncate(point + 2);
+        } else if (first < QLatin1Char('5')) {
+            const std::optional<int> whole = WholeNumber(text.left(point));
+            if (!whole)
+                return std::nullopt;
+            text = QString::number(*whole);
+        }
+    }
+    return GainSteps(text, 2, GainHalfStepsMin, GainHalfStepsMax);
 }

@@ -23,3 +23,30 @@ std::optional<int> TypedQPosition(const QString& text);
 // kept without rounding; limited to -12..12 dB. Gives a position in 0.1 dB
 // steps (-120..120).
 std::optional<int> TypedGainTenths(QString text);
+
+// Gain in half-dB steps: the text checks of TypedGainTenths; then, with a
+// point, the first decimal decides: above 5 the text is cut after it, below 5
+// only the whole number before the point stays (3.45 -> 3, -0.4 -> 0), 5
+// keeps the text. Limited to -12..12 dB and truncated toward zero to a half
+// dB (3.7 -> 3.5, -3.7 -> -3.5). Refused besides: nothing after the point, a
+// first character after it that is not a digit ("3.-", "3.,"), and a first
+// decimal below 5 with no whole number before the point (".3", "-.3", "1,2.3")
+// or one beyond an int. Gives a position in 0.5 dB steps (-24..24).
+std::optional<int> TypedGainHalfSteps(QString text);
+
+// The pieces of these rules, for a panel that takes fewer characters and then
+// applies the rest of a rule above or a rule of its own.
+
+// Each of "HZ", "Hz", "hZ", "hz" that the text holds anywhere takes its last
+// two characters off, then each of "k", "K" its last character (users type
+// the unit at the end; the rule only asks whether it occurs). Gives whether a
+// kilo was taken off.
+bool DropFrequencyUnits(QString& text);
+// The same with "DB", "Db", "dB", "db".
+void DropGainUnit(QString& text);
+// Every character is a digit or one of the extra characters given.
+bool OnlyDigitsAnd(const QString& text, QLatin1String extra);
+// A number typed without a sign: not empty or ".", digits and the extra
+// characters only, at most one point; the value of its leading number (a
+// comma ends it), which must be finite. Zero is the caller's to refuse.
+std::optional<double> UnsignedTypedNumber(const QString& text, QLatin1String extra);

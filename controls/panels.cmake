@@ -3,6 +3,12 @@ add_library(zan_panels STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FramedGroupBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LProgressBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyPEQAllpass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPEQ.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPEQLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPEQRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPEQGain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPEQHpLp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPEQType8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PeqBypassButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PeqEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PeqGridRounding.cpp

@@ -1,7 +1,8 @@
-// The band panels' grid rules and number texts, without widgets.
+// The band panels' grid rules, number texts and typed rules, without widgets.
 #include "PeqGridRounding.h"
 #include "PeqNumberText.h"
 #include "PeqTables.h"
+#include "PeqTypedEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -43,37 +44,56 @@ TEST(FreqValueToIndex, NearestGridStepLimitedToTheImageRange)
         EXPECT_EQ(FreqValueToIndex(c.value, c.kilo), c.index) << c.value << (c.kilo ? " kHz" : " Hz");
 }
 
-TEST(FreqPositionFromHz, TwoDecimalTextDecidesTheStep)
+TEST(FreqPositionFromHz, TheWrittenDistanceDecidesTheStep)
 {
+    // Written with two decimals, or rounded to three significant digits
+    // first, so that from 10 up a fraction of .55 moves and from 100 up .5.
     struct Case {
         double hz;
-        std::optional<int> position;
+        std::optional<int> twoDecimals;
+        std::optional<int> threeDigits;
         const char* why;
     };
     const Case cases[] = {
-        {1000, 0, "1 kHz"},
-        {977.16, -1, "one step down"},
-        {19.69, -170, "the bottom"},
-        {20160, 130, "the top"},
-        {1336.3828127152667, 12, "x = 12.55"},
-        {1336.6916183814499, 12, "x = 12.56: first decimal 5"},
-        {1337.9275547861132, 13, "x = 12.60"},
-        {1337.8039097381632, 13, "x = 12.596 is written 12.60"},
-        {747.2519525090574, -13, "x = -12.61"},
-        {748.2885820479814, -12, "x = -12.55"},
-        {993.092495437036, 0, "x = -0.30"},
-        {986.232704493359, -1, "x = -0.60"},
-        {1013.7252324675103, 0, "x = 0.59"},
-        {1000.0001, 0, "just above 1 kHz"},
-        {101593.66732596607, 130, "x = 200, limited"},
-        {0.9765624999999811, -170, "x = -300, limited"},
-        {0, std::nullopt, "zero"},
-        {-1, std::nullopt, "negative"},
-        {NaN, std::nullopt, "not a number"},
-        {Inf, std::nullopt, "infinite"},
+        {1000, 0, 0, "1 kHz"},
+        {1000.0001, 0, 0, "x = 0.0000043, no exponent"},
+        {999.9999, 0, 0, "x = -0.0000043"},
+        {977.16, -1, -1, "one step down"},
+        {19.69, -170, -170, "the bottom"},
+        {20160, 130, 130, "the top"},
+        {1012.7887842161454, 0, 0, "x = 0.55"},
+        {1013.7252324675103, 0, 0, "x = 0.59"},
+        {993.092495437036, 0, 0, "x = -0.30"},
+        {986.232704493359, -1, -1, "x = -0.60"},
+        {1258.7571735048584, 10, 10, "x = 9.96 moves"},
+        {1276.3287688289538, 10, 11, "x = 10.56"},
+        {783.4971869493402, -10, -11, "x = -10.56"},
+        {1336.0740783901003, 12, 12, "x = 12.54"},
+        {1336.3828127152667, 12, 13, "x = 12.55"},
+        {1336.6916183814499, 12, 13, "x = 12.56: first decimal 5, or written 12.60"},
+        {1337.8039097381632, 13, 13, "x = 12.596 is written 12.60"},
+        {1337.9275547861132, 13, 13, "x = 12.60"},
+        {748.2885820479814, -12, -13, "x = -12.55"},
+        {748.1157106460073, -12, -13, "x = -12.56"},
+        {747.2519525090574, -13, -13, "x = -12.61"},
+        {2865.261208351862, 45, 46, "x = 45.56"},
+        {349.0083197598637, -45, -46, "x = -45.56"},
+        {9977.419035685023, 99, 100, "x = 99.56"},
+        {10201.197883934905, 100, 101, "x = 100.52"},
+        {17347.62992482283, 123, 124, "x = 123.5"},
+        {101593.66732596607, 130, 130, "x = 200, limited"},
+        {0.9765624999999811, -170, -170, "x = -300, limited"},
+        {1e300, 130, 130, "x about 30000, written without exponent"},
+        {1e-300, -170, -170, "x about -30000"},
+        {0, std::nullopt, std::nullopt, "zero"},
+        {-1, std::nullopt, std::nullopt, "negative"},
+        {NaN, std::nullopt, std::nullopt, "not a number"},
+        {Inf, std::nullopt, std::nullopt, "infinite"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FreqPositionFromHz(c.hz), c.position) << c.why;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FreqPositionFromHz(c.hz), c.twoDecimals) << c.why;
+        EXPECT_EQ(FreqPositionFromHzThreeDigits(c.hz), c.threeDigits) << c.why;
+    }
 }
 
 TEST(GainTenthsRounded, HundredthsAboveFiveRoundAwayFromZero)
@@ -163,6 +183,82 @@ TEST(PeqNumberText, FieldFormats)
     EXPECT_EQ(QPositionText(101), QStringLiteral("128.00"));
     EXPECT_EQ(GainTenthText(-4.3), QStringLiteral("-4.3dB"));
     EXPECT_EQ(GainTenthText(0.0), QStringLiteral("0.0dB"));
+
+    // Rounded to three significant digits first: the same texts for every
+    // entry of the table.
+    for (int p = QPositionMin; p <= QPositionMax; ++p)
+        EXPECT_EQ(QPositionThreeDigitText(p), QPositionText(p)) << p;
+    EXPECT_EQ(QPositionThreeDigitText(-5), QStringLiteral("0.40"));
+    EXPECT_EQ(QPositionThreeDigitText(500), QStringLiteral("128.00"));
+
+    // The shortest form, never an exponent.
+    EXPECT_EQ(GainGeneralText(0.0), QStringLiteral("0dB"));
+    EXPECT_EQ(GainGeneralText(-1.5), QStringLiteral("-1.5dB"));
+    EXPECT_EQ(GainGeneralText(12.0), QStringLiteral("12dB"));
+    EXPECT_EQ(GainGeneralText(15 * 0.1), QStringLiteral("1.5dB"));
+    EXPECT_EQ(GainGeneralText(static_cast<float>(1.3)), QStringLiteral("1.29999995231628dB"));
+    EXPECT_EQ(GainGeneralText(static_cast<float>(0.00001)), QStringLiteral("0.00000999999974737875dB"));
+    EXPECT_EQ(GainGeneralText(0.0000001), QStringLiteral("0.0000001dB"));
+}
+
+TEST(FixedSignificantText, RoundsOnceToTheFewerDigits)
+{
+    struct Case {
+        double value;
+        int significant;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.56, 3, 2, "12.60"},
+        {12.54, 3, 2, "12.50"},
+        {123.5, 3, 2, "124.00"},
+        {-123.5, 3, 2, "-124.00"},
+        {5.555, 3, 2, "5.55"},  // held as 5.55499999...
+        {0.125, 3, 2, "0.13"},  // an exact tie goes away from zero
+        {-0.125, 3, 2, "-0.13"},
+        {0.5949, 3, 2, "0.59"},  // one rounding, not 0.595 then 0.60
+        {9.996, 3, 2, "10.00"},
+        {99.96, 3, 2, "100.00"},
+        {999.6, 3, 2, "1000.00"},
+        {1234.5, 3, 2, "1230.00"},  // never an exponent
+        {31234.0, 3, 2, "31200.00"},
+        {0.0000043, 3, 2, "0.00"},
+        {-0.0000043, 3, 2, "0.00"},  // no "-0.00"
+        {0.005, 3, 2, "0.01"},
+        {0.0049, 3, 2, "0.00"},
+        {0.0, 3, 2, "0.00"},
+        {128.0, 3, 2, "128.00"},
+        {2.5, 3, 0, "3"},
+        {-2.5, 1, 3, "-3.000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FixedSignificantText(c.value, c.significant, c.decimals).toStdString(), c.text) << c.value;
+    EXPECT_TRUE(FixedSignificantText(NaN, 3, 2).isEmpty());
+    EXPECT_TRUE(FixedSignificantText(Inf, 3, 2).isEmpty());
+}
+
+TEST(TypedGainHalfSteps, FirstDecimalDecidesThenTruncatesToAHalfDb)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> position;  // half-dB steps
+    };
+    const Case cases[] = {
+        {"3.7", 7},     {"3.4", 6},      {"3.5", 7},    {"-3.7", -7},   {"-0.4", 0},   {"12.5", 24},
+        {"-20", -24},   {"1.5dB", 3},    {"1.5DB", 3},  {"3.55", 7},    {"3.59", 7},   {"3.45", 6},
+        {"3.99", 7},    {".7", 1},       {"-.7", -1},   {".5", 1},      {"-.5", -1},   {"0.6", 1},
+        {"13", 24},     {"-12.9", -24},  {"1,5", 2},    {"1-2", 2},     {"3.5-", 7},   {"0", 0},
+        {"-0", 0},      {"0.4", 0},      {"11.9", 23},
+        // refused: the common checks
+        {"", {}},       {"-", {}},       {".", {}},     {"dB", {}},     {"abc", {}},   {"1 dB", {}},
+        {"--1", {}},    {"1.2.3", {}},   {",", {}},     {"-,5", {}},
+        // refused: nothing or no digit after the point, no whole number before it
+        {"4.", {}},     {"4.dB", {}},    {"3.-", {}},   {"3.,", {}},    {".3", {}},    {"-.3", {}},
+        {"1,2.3", {}},  {"3-.3", {}},    {"99999999999.3", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedGainHalfSteps(QString::fromLatin1(c.text)), c.position) << c.text;
 }
 
 TEST(PeqTables, GridConstants)

@@ -11,3 +11,11 @@ zan_add_widget_test(zan-panel-widget-tests controls
     ${CMAKE_CURRENT_LIST_DIR}/PeqPanelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LProgressBarTest.cpp
   LIBS zan_panels Qt6::Test)
+
+zan_add_widget_test(zan-panel-variant-tests controls
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PeqVariantsTest.cpp
+  LIBS zan_panels Qt6::Test)
+
+zan_add_widget_test(zan-mypeq-tests controls
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MyPEQTest.cpp
+  LIBS zan_panels Qt6::Test)
