@@ -371,8 +371,10 @@ void TfmMain::rzbMenuInAClick(QObject* sender)
         return;
     if (u == CurrentPage)
         return;
-    // The serial transport's extra repetition of the waiting frame is set
-    // here once that transport exists.
+    // The serial link writes its waiting frame once more at the next
+    // time-out, without using a retry; the other links ignore this.
+    if (Link)
+        Link->RequestRewrite();
 
     // The old page by its own number; an out-of-range number reads as the
     // nearest page.

@@ -11,8 +11,8 @@ if(NOT DEFINED SECONDS)
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/artifacts")
-file(GLOB seeds "${SEEDS}/*")
-file(COPY ${seeds} DESTINATION "${WORK}/corpus")
+# The trailing slash copies the folder's contents, not the folder.
+file(COPY "${SEEDS}/" DESTINATION "${WORK}/corpus")
 execute_process(
   COMMAND "${FUZZER}" -max_total_time=${SECONDS} -rss_limit_mb=2048
           "-artifact_prefix=${WORK}/artifacts/" "${WORK}/corpus"

@@ -1,6 +1,7 @@
 #include "LayoutTestWindow.h"
 
 #include "LBitmapButton.h"
+#include "LLink.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -52,6 +53,29 @@ QStringList Visible(TfmMain& w, const char* area)
             shown << QString::fromLatin1(page);
     return shown;
 }
+
+// A serial link that only counts the page switch's requests to write the
+// waiting frame once more.
+class RewriteCountingLink final : public LLink {
+public:
+    explicit RewriteCountingLink(int& requests) : requests_(requests) {}
+    Kind GetKind() const override { return Kind::Serial; }
+    bool Open(std::string&) override { return true; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    void Send(const Bytes&, bool) override {}
+    void SendLast(const Bytes&) override {}
+    void SetTimeout(int) override {}
+    void SetRetries(int) override {}
+    void SetKeepAliveSuspended(bool) override {}
+    void SetDeviceId(int) override {}
+    void OnKeepAliveTimer() override {}
+    void RequestRewrite() override { ++requests_; }
+    std::string LinkText() const override { return "ttyS0"; }
+
+private:
+    int& requests_;
+};
 
 QStringList LimeButtons(TfmMain& w)
 {
@@ -194,4 +218,22 @@ TEST(MainWindowPageSwitch, AfterStartUpTheClickedPageIsOnTop)
         EXPECT_EQ(topmost("rzgFft"), QStringLiteral("rzgFft") + QString::fromLatin1(name));
         EXPECT_EQ(topmost("rzgParam"), QStringLiteral("rzgParam") + QString::fromLatin1(name));
     }
+}
+
+// Every change of page asks the open link to write its waiting frame once
+// more at the next time-out; a click on the page shown, or on a button that
+// is not a page button, asks nothing.
+TEST(MainWindowPageSwitch, ChangingThePageAsksTheLinkForOneRewrite)
+{
+    LayoutTestWindow w;
+    int requests = 0;
+    w->Link = std::make_unique<RewriteCountingLink>(requests);
+    Click(*w, 14);  // the page shown
+    Click(*w, NotAPageButton);
+    EXPECT_EQ(requests, 0);
+    Click(*w, 0);
+    Click(*w, 12);
+    Click(*w, 12);
+    EXPECT_EQ(requests, 2);
+    w->Link.reset();
 }

@@ -142,8 +142,8 @@ TEST_F(ShellHandlers, PresetButtonsTitleTheirDialog)
     }
 }
 
-// The connect item presses the connect button, which leaves the editor
-// offline (no scan dialog yet) and opens nothing.
+// The connect item presses the connect button, which opens the scan dialog
+// modal and starts a scan; the editor stays offline until one answers.
 TEST_F(ShellHandlers, ConnectItemPressesTheConnectButtonWhichStartsAScan)
 {
     KeepScanLocal(w);
