@@ -1,36 +1,59 @@
 #!/usr/bin/env python3
-"""Linking In B to In A with real pointer events under a private X server: the
-editor (its test host) is connected to zan-fakeproc on a free loopback port.
-The pointer mutes In A on the gain page, opens the Link dialog from the menu
-bar, presses row In B's button in column In A and presses Set. Checked: the
-dialog closes; the processor received the copy of In A onto In B (0x2A [0, 1])
-and then In A's and In B's link words (0x3B [0, 3], 0x3B [1, 0]), then the
-keep-alive whose acknowledgement starts the read-back (0x22 follows); after
-the read-back the window shows In B muted like In A (the processor made the
-copy) and In B's page button reads "B=A" (the processor keeps the words: the
-captions are rebuilt from what was read back).
+"""Linking In B to In A with real pointer events under a private X server:
+zan-fakeproc listens on 127.0.0.1:9761 and the real program is connected to
+it through the scan dialog's address dialog (connect_by_address in
+x11_session.py). The pointer mutes In A on the gain page, opens the Link
+dialog ("Link Selection") from the menu bar, presses row In B's button in
+column In A and presses Set. Checked: the dialog closes; the processor
+received the copy of In A onto In B (0x2A [0, 1]) and then In A's and In B's
+link words (0x3B [0, 3], 0x3B [1, 0]), then the keep-alive whose
+acknowledgement starts the read-back (0x22 follows); after the read-back the
+window shows In B's mute button down like In A's (the processor made the
+copy), In B's page button with another caption than before ("B=A": the
+captions are rebuilt from the words read back) and In C's as it was, and no
+window but the main one.
 
-Usage: link_channels.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
+The places come from the window itself: the gain page's mute buttons and
+the page buttons from the main window's fixed layout below its menu bar
+(found by colour), the menu bar's "Link" as its second item (by its text),
+the dialog's buttons from its fixed layout.
 
-Every process is started here and ended when its session closes, and every
-wait has a limit. Leaves zan-link-*.png in the working folder.
+Usage: link_channels.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
+
+Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
+to the factory address: it runs inside the offline wrapper. Every process is
+started here and ended when its session closes, and every wait has a limit.
+Leaves zan-link-*.png in the working folder.
 """
 
 import sys
 import time
 
-from x11_session import (Session, check, click_centre, frame_codes, grab_screen, require_tools, script_main,
-                         wait_window, xdo)
+from x11_session import (DIALOG_S, READ_BACK_S, Session, check, click_at, describe, dialog_origin, form_origin,
+                         frame_codes, grab_rgb, grab_screen, menu_bar_items, one_window, page_button, region,
+                         require_tools, rest_pointer, screen_box, script_main, visible, wait_until, window_geometry,
+                         xdo)
 
 MUTE, COPY_CHANNEL, LINK, KEEPALIVE, PRESET_FLAGS = 0x35, 0x2A, 0x3B, 0x12, 0x22
 
-# Limits: generous for a sanitizer build on a busy machine.
-START_S = 60
-REPORT_S = 30
-READ_BACK_S = 60
-SETTLE_S = 1.5
-POINTER_REST = (1270, 1010)   # the bare root window, away from every control
+LINK_ITEM = 1   # File, Link, Copy, ...
+LINK_TITLE = "^Link Selection$"
+LINK_SIZE = (987, 344)
+# In the Link dialog: the input grid at (700, 10), row In B's box at (4, 59)
+# in it, the row's first button (column In A) at (6, 2) in the box.
+B_FOLLOWS_A = (700 + 4 + 6, 10 + 59 + 2, 60, 26)   # rzbBLinkInA
+LINK_SET = (330, 302, 90, 30)                       # bnSet
 
+SETTLE_S = 1.5
+
+
+def mute_button(window_size, ch):
+    """(x, y, w, h) in the form of the gain page's mute button of input ch
+    (rzbMuteBackup): the main area at (3, 42), the page's lower half at
+    ((W - 1124) / 2 + 20, H - 435) in it, the strips 84 apart from 8, the
+    button at (4, 234) in its strip."""
+    w, h = window_size
+    return (3 + (w - 1124) // 2 + 20 + 8 + 84 * ch + 4, 42 + h - 435 + 234, 72, 22)
 
 
 def check_wire(frames):
@@ -56,44 +79,60 @@ def check_wire(frames):
           f"{len(copies)} copies and {len(links)} link words reached the fake, expected 1 and 2")
 
 
-def run(host_path, fake_path):
+def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-link-", "zan-link-failed.png", [("host.log", "host output")]) as session:
+    with Session("zan-e2e-link-", "zan-link-failed.png",
+                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
         folder = session.folder
-        env, host, fake, reports = session.start_editor(host_path, fake_path, POINTER_REST, START_S)
-        mute_a = reports.place("rzbMuteBackupInA", REPORT_S)
-        link_item = reports.place("menubar Link", REPORT_S)
-        reports.wait("caption rzbMenuInB", REPORT_S, lambda words: words[2] == "InB")
+        env, editor, fake, window = session.start_program(editor_path, fake_path)
+        origin = form_origin(env, folder, window)
+        size = window_geometry(env, window)[2:]
+        boxes = {name: screen_box(origin, rect) for name, rect in
+                 [("mute A", mute_button(size, 0)), ("mute B", mute_button(size, 1)),
+                  ("page B", page_button("InB")), ("page C", page_button("InC"))]}
 
-        click_centre(env, mute_a)
-        reports.wait("down rzbMuteBackupInA", REPORT_S, lambda words: words[2] == "1")
+        def look():
+            width, _, rgb = grab_rgb(env, folder)
+            return {name: region(width, rgb, box) for name, box in boxes.items()}
 
-        click_centre(env, link_item)
-        reports.wait("shown fmLinkSel", REPORT_S)
-        wait_window(env, "^Link Selection$", REPORT_S)
-        b_follows_a = reports.place("button rzbBLinkInA", REPORT_S)
-        set_button = reports.seen_place("button bnSet")
-        check(set_button is not None, "the dialog reported no Set button")
+        before = look()
+        check(before["mute A"] == before["mute B"], "In A's and In B's mute buttons differ before any press")
+
+        click_at(env, origin, mute_button(size, 0))
+        rest_pointer(env)
+        wait_until("In A's mute button down", DIALOG_S, lambda: look()["mute A"] != before["mute A"], editor)
+
+        items = menu_bar_items(env, folder, window, origin)
+        check(len(items) > LINK_ITEM, f"{len(items)} items found on the menu bar: {items}")
+        xdo(env, "mousemove", *items[LINK_ITEM])
+        time.sleep(0.15)
+        xdo(env, "click", 1)
+        dialog = one_window(env, LINK_TITLE, "Link dialog", DIALOG_S, editor)
+        dialog_at = dialog_origin(env, dialog, LINK_SIZE, "Link dialog")
         time.sleep(0.3)
-        click_centre(env, b_follows_a)
+        click_at(env, dialog_at, B_FOLLOWS_A)
+        rest_pointer(env)
         time.sleep(0.3)
         grab_screen(env, folder, "zan-link-dialog.png")
-        click_centre(env, set_button)
-        reports.wait("hidden fmLinkSel", REPORT_S)
+        click_at(env, dialog_at, LINK_SET)
+        rest_pointer(env)
+        wait_until("closing of the Link dialog after its Set", DIALOG_S, lambda: not visible(env, LINK_TITLE),
+                   editor)
 
         # In B's mute goes down only when the read-back shows the processor's copy.
-        reports.wait("down rzbMuteBackupInB", READ_BACK_S, lambda words: words[2] == "1")
-        xdo(env, "mousemove", *POINTER_REST)
-        reports.drain(SETTLE_S)
-        check(host.poll() is None, f"the editor ended (exit {host.returncode}) after the link change")
-        captions = [line.split()[2] for line in reports.history if line.startswith("caption rzbMenuInB ")]
-        check(captions and captions[-1] == "B=A", f"In B's page button read {captions}, expected B=A last")
-        check(not reports.showing("fmLinkSel"), "the link dialog stayed open")
-        check(not reports.ever_shown("fmInformation"), "a message window showed")
+        wait_until("In B's mute button down like In A's (the read-back of the copy)", READ_BACK_S,
+                   lambda: (lambda now: now["mute B"] == now["mute A"])(look()), editor)
+        time.sleep(SETTLE_S)
+        after = look()
+        check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) after the link change")
+        check(after["mute B"] == after["mute A"] != before["mute A"], "In B's mute button did not stay down")
+        check(after["page B"] != before["page B"], "In B's page button kept its caption")
+        check(after["page C"] == before["page C"], "In C's page button changed")
+        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
         grab_screen(env, folder, "zan-link-done.png")
 
-        check_wire(session.end_editor(host, fake))
-        print("In B follows In A: copy and link words reached the fake, read back as B=A with In A's mute")
+        check_wire(session.end_editor(editor, fake))
+        print("In B follows In A: copy and link words reached the fake, read back with In A's mute and a new caption")
 
 
 def main():

@@ -1,29 +1,38 @@
 #!/usr/bin/env python3
 """Saving the settings to a preset file and opening it again, as a user does
-it, with real pointer and key events under a private X server: the editor
-(its test host) is connected to zan-fakeproc on a free loopback port. The
-pointer opens the File menu and chooses Save; in the editor's own save dialog
-(sdSavePreset, "Save As") the user types a path in a fresh folder without an
+it, with real pointer and key events under a private X server: zan-fakeproc
+listens on 127.0.0.1:9761 and the real program is connected to it through the
+scan dialog's address dialog (connect_by_address in x11_session.py). The
+pointer opens the File menu, the keys choose Save (Down twice, Enter); in the
+editor's own save dialog (sdSavePreset, "Save As"), which has the keyboard in
+its file name field, the user types a path in a fresh folder without an
 extension and presses Enter. Checked: "<name>.prs" exists, is 1,060 bytes,
 begins with the file header and ends with CR LF, and nothing else was
-written. Then File > Open, the same path with its extension and Enter: the
-load runs to its end, no message window shows, no progress window stays, the
-editor keeps running and its window looks as before; the processor received
-the preset's 221 commands, starting with the name the file holds, and the
-closing level request.
+written. Then File > Open (Down once, Enter), the same path with its
+extension and Enter: the load runs to its end (its progress window, if it
+showed, has closed and the meters light), no window but the main one stays
+(no message window), the editor keeps running and its window looks as
+before; the processor received the preset's 221 commands, starting with the
+name the file holds, and the closing level request.
 
-Usage: save_preset_file.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
+The places come from the window itself: the menu bar's "File" as its first
+item, found by its text above the main window's form (found by colour).
 
-Every process is started here and ended when its session closes, and every
-wait has a limit. Leaves zan-save-file-*.png in the working folder.
+Usage: save_preset_file.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
+
+Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
+to the factory address: it runs inside the offline wrapper. Every process is
+started here and ended when its session closes, and every wait has a limit.
+Leaves zan-save-file-*.png in the working folder.
 """
 
 import os
 import sys
 import time
 
-from x11_session import (Failure, Session, check, click_centre, frame_codes, grab_screen, require_tools, script_main,
-                         wait_window, xdo)
+from x11_session import (DIALOG_S, LIT_PIXELS, Failure, Session, check, describe, form_origin, frame_codes,
+                         grab_screen, lit_meter_pixels, menu_bar_items, one_window, require_tools, rest_pointer,
+                         script_main, visible, wait_until, window_geometry, xdo)
 
 HEADER = b"*****ZANV010****"
 FILE_SIZE = 1060
@@ -33,31 +42,41 @@ BASE_NAME = "hall"   # typed without its extension
 PRESET_NAME, KEEPALIVE, LEVELS = 0x26, 0x12, 0x40
 LOAD_COMMANDS = 221
 
+FILE_ITEM = 0        # File, Link, Copy, ...
+OPEN_DOWNS, SAVE_DOWNS = 1, 2   # the File menu: Open, Save, ...
+
 # Limits: generous for a sanitizer build on a busy machine.
-START_S = 60
-REPORT_S = 30
 FILE_S = 20
 LOAD_S = 120
+PROGRESS_SEEN_S = 5   # the progress window shows 0.1 s into a load that lasts that long
 ENTER_TRIES = 3
 ENTER_S = 4
 SETTLE_S = 1.5
-POINTER_REST = (1270, 1010)   # the bare root window, away from every control
 SAME_LOOK = 0.05              # share of the main window's pixels allowed to differ (meters)
 
 
-def choose_file_item(env, reports, menu_place, item):
-    """File > item with the pointer."""
-    click_centre(env, menu_place)
-    reports.wait("shown File", REPORT_S)
-    click_centre(env, reports.place("item " + item, REPORT_S))
+def choose_file_item(env, editor, item, downs):
+    """File > the item downs places down, opened with the pointer and chosen with the keys."""
+    # The menu shows as a window of its own, without a WM_NAME: among all
+    # the visible windows, named or not, it is the new one.
+    windows = len(visible(env, ""))
+    xdo(env, "mousemove", *item)
+    time.sleep(0.15)
+    xdo(env, "click", 1)
+    rest_pointer(env)
+    wait_until("File menu", DIALOG_S, lambda: len(visible(env, "")) > windows, editor)
+    time.sleep(0.3)
+    for _ in range(downs):
+        xdo(env, "key", "Down")
+        time.sleep(0.1)
+    xdo(env, "key", "Return")
 
 
-def type_into_file_dialog(env, reports, dialog, title, text):
-    """Types text into the dialog's file name field and presses Enter until the dialog closes."""
-    reports.wait("shown " + dialog, REPORT_S)
-    wait_window(env, title, REPORT_S)
-    field = reports.place("field fileNameEdit", REPORT_S)
-    click_centre(env, field)   # gives the dialog the keyboard, as a window manager would
+def type_into_file_dialog(env, editor, title, text):
+    """Types text into the file dialog's name field, which has the keyboard, and presses Enter until
+    the dialog closes."""
+    one_window(env, title, f"file dialog ({title})", DIALOG_S, editor)
+    time.sleep(0.5)
     xdo(env, "key", "ctrl+a")
     xdo(env, "type", "--delay", 30, text)
     time.sleep(0.3)
@@ -65,12 +84,12 @@ def type_into_file_dialog(env, reports, dialog, title, text):
     for attempt in range(1, ENTER_TRIES + 1):
         xdo(env, "key", "Return")
         try:
-            reports.wait("hidden " + dialog, ENTER_S)
+            wait_until(f"closing of the file dialog ({title})", ENTER_S, lambda: not visible(env, title), editor)
             return
         except Failure:
             if attempt == ENTER_TRIES:
                 raise
-    raise Failure(f"{dialog} stayed open")
+    raise Failure(f"the file dialog ({title}) stayed open")
 
 
 def wait_for_file(path, editor):
@@ -100,7 +119,6 @@ def changed_share(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]) / max(1, len(a) // 3)
 
 
-
 def check_load(frames, name):
     """The file's load reached the processor: its name first, 221 commands, then the level request."""
     codes = frame_codes(frames)
@@ -117,47 +135,55 @@ def check_load(frames, name):
           f"expected the level request (0x40)")
 
 
-def run(host_path, fake_path):
+def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-save-", "zan-save-file-failed.png", [("host.log", "host output")]) as session:
+    with Session("zan-e2e-save-", "zan-save-file-failed.png",
+                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
         folder = session.folder
         files = os.path.join(folder, "files")
         os.mkdir(files)
-        env, host, fake, reports = session.start_editor(host_path, fake_path, POINTER_REST, START_S)
-        menu = reports.place("menubar File", REPORT_S)
-        main_place = reports.seen_place("shown fmMain")
-        check(main_place is not None, "the host did not report its main window")
+        env, editor, fake, window = session.start_program(editor_path, fake_path)
+        origin = form_origin(env, folder, window)
+        items = menu_bar_items(env, folder, window, origin)
+        check(len(items) > FILE_ITEM, f"no items found on the menu bar: {items}")
+        main_place = window_geometry(env, window)
 
         typed = os.path.join(files, BASE_NAME)
         saved = typed + ".prs"
-        choose_file_item(env, reports, menu, "Save")
-        type_into_file_dialog(env, reports, "sdSavePreset", "^Save As$", typed)
-        wait_for_file(saved, host)
+        choose_file_item(env, editor, items[FILE_ITEM], SAVE_DOWNS)
+        type_into_file_dialog(env, editor, "^Save As$", typed)
+        wait_for_file(saved, editor)
         data = check_file(saved)
         check(os.listdir(files) == [os.path.basename(saved)], f"the folder holds {sorted(os.listdir(files))}")
         print(f"saved {os.path.basename(saved)}: {len(data)} bytes, name {data[16:16 + NAME_SIZE]!r}")
 
-        xdo(env, "mousemove", *POINTER_REST)
-        reports.drain(SETTLE_S)
+        time.sleep(SETTLE_S)
         width, _, before = grab_screen(env, folder, "zan-save-file-saved.png")
 
-        choose_file_item(env, reports, menu, "Open")
-        type_into_file_dialog(env, reports, "odOpenPreset", "^Open$", saved)
-        # One step per acknowledged command; the level reply after the last ends the load.
-        reports.wait("progress", LOAD_S, lambda words: int(words[1]) >= LOAD_COMMANDS and words[2] == "idle")
-        xdo(env, "mousemove", *POINTER_REST)
-        reports.drain(SETTLE_S)
-        check(host.poll() is None, f"the editor ended (exit {host.returncode}) after opening the file")
-        shown = [line.split()[1] for line in reports.history if line.startswith("shown ")]
-        check(not reports.ever_shown("fmInformation"), f"a message window showed; windows shown: {shown}")
-        check(not reports.showing("fmProcess"), "the progress window stayed open")
+        choose_file_item(env, editor, items[FILE_ITEM], OPEN_DOWNS)
+        type_into_file_dialog(env, editor, "^Open$", saved)
+        opened = time.monotonic()
+        # The load's progress window shows while its commands go out; once
+        # it has closed, the level reply after the last command ended it.
+        try:
+            wait_until("progress window", PROGRESS_SEEN_S, lambda: visible(env, ".") != [window], editor)
+            print(f"a window showed {time.monotonic() - opened:.1f} s after the file dialog closed: {describe(env)}")
+        except Failure:
+            print(f"no progress window within {PROGRESS_SEEN_S} s: the load was over before it could show")
+        wait_until("the main window alone, its meters lit (the load over)", LOAD_S,
+                   lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
+                   editor)
+        print(f"the load was over {time.monotonic() - opened:.1f} s after the file dialog closed")
+        time.sleep(SETTLE_S)
+        check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) after opening the file")
+        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
         _, _, after = grab_screen(env, folder, "zan-save-file-opened.png")
         share = changed_share(window_region(width, before, main_place), window_region(width, after, main_place))
         check(share <= SAME_LOOK, f"{share:.1%} of the main window changed by opening the file just saved")
         print(f"the main window looks as before ({share:.1%} of its pixels differ)")
         check(os.listdir(files) == [os.path.basename(saved)], f"the folder holds {sorted(os.listdir(files))}")
 
-        check_load(session.end_editor(host, fake), data[16:16 + NAME_SIZE])
+        check_load(session.end_editor(editor, fake), data[16:16 + NAME_SIZE])
         print(f"opened it: {LOAD_COMMANDS} commands and the level request reached the processor")
 
 

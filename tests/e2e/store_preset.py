@@ -1,39 +1,59 @@
 #!/usr/bin/env python3
 """Storing the settings as a user preset, with real pointer and key events
-under a private X server: the editor (its test host) is connected to
-zan-fakeproc on a free loopback port. The pointer presses Store on the
-preset bar, the store list ("Store Preset") opens, the pointer chooses its
-row U03, the name dialog opens with the row's name selected, the user types
-"Main" and presses Enter. Checked: both windows close, the store runs to its
-end without a message window, and the processor received the name "Main"
-padded with blanks to 14 characters (0x26) and then the store command for
-user preset 3 (0x21 [3]).
+under a private X server: zan-fakeproc listens on 127.0.0.1:9761 and the real
+program is connected to it through the scan dialog's address dialog
+(connect_by_address in x11_session.py). The pointer presses Store on the
+preset bar and the store list ("Store Preset") opens; the keys choose its
+row U03 (Ctrl+Home to the first row, Down twice, Enter); the name dialog
+("Name") opens, the user types "Main" into its field and presses Enter.
+Checked: both windows close; the preset bar's number and name change; the
+store runs to its end, no window but the main one stays (no message, no
+progress window) and the meters light again; the processor received the
+name "Main" padded with blanks to 14 characters (0x26), then the store
+command for user preset 3 (0x21 [3]), then the keep-alive and the level
+request that follow a finished store (0x12, 0x40).
 
-Usage: store_preset.py PATH/TO/zan-editor-e2e-host PATH/TO/zan-fakeproc
+The places come from the window itself: the Store button and the preset
+bar from the main window's fixed layout below its menu bar (found by colour),
+the dialogs' places from their fixed layouts.
 
-Every process is started here and ended when its session closes, and every
-wait has a limit. Leaves zan-store-*.png in the working folder.
+Usage: store_preset.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
+
+Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
+to the factory address: it runs inside the offline wrapper. Every process is
+started here and ended when its session closes, and every wait has a limit.
+Leaves zan-store-*.png in the working folder.
 """
 
 import sys
 import time
 
-from x11_session import (Session, check, click_centre, frame_codes, grab_screen, require_tools, script_main,
-                         wait_window, xdo)
+from x11_session import (DIALOG_S, LIT_PIXELS, Session, check, click_at, describe, dialog_origin, form_origin,
+                         frame_codes, grab_rgb, grab_screen, lit_meter_pixels, one_window, region, require_tools,
+                         rest_pointer, screen_box, script_main, visible, wait_until, window_geometry, xdo)
 
-PRESET_NAME, STORE_PRESET = 0x26, 0x21
+PRESET_NAME, STORE_PRESET, KEEPALIVE, LEVELS = 0x26, 0x21, 0x12, 0x40
 ROW = "U03"
 USER_PRESET = 3
 TYPED = "Main"
-STORE_STEPS = 2   # the name's acknowledgement, then the store's
+
+LIST_TITLE, LIST_SIZE = "^Store Preset$", (250, 388)
+LIST_HEADING = (16, 8, 218, 24)    # lPresetSelect: a click there gives the list the keyboard
+NAME_TITLE, NAME_SIZE = "^Name$", (260, 122)
+NAME_FIELD = (66, 42, 178, 24)     # edName
+STORE_BUTTON = (240, 7, 70, 26)    # bStore, in the preset bar
+PRESET_SHOWN = (62, 10, 172, 20)   # lbPstNum and lbPstName, in the preset bar
 
 # Limits: generous for a sanitizer build on a busy machine.
-START_S = 60
-REPORT_S = 30
 STORE_S = 60
 SETTLE_S = 1.5
-POINTER_REST = (1270, 1010)   # the bare root window, away from every control
 
+
+def preset_bar(window_size, rect):
+    """rect = (x, y, w, h) in the preset bar, in the form: the bar at ((W - 1124) / 2 + 10, H - 101)."""
+    w, h = window_size
+    x, y, rw, rh = rect
+    return ((w - 1124) // 2 + 10 + x, h - 101 + y, rw, rh)
 
 
 def check_store(frames):
@@ -47,47 +67,66 @@ def check_store(frames):
     check(codes[stores[0]][1] == bytes([USER_PRESET]),
           f"the store command carried {list(codes[stores[0]][1])}, expected [{USER_PRESET}]")
     check(names[0] < stores[0], "the store command came before the name")
+    after = [code for code, _ in codes[stores[0] + 1:]]
+    check(after[:1] == [KEEPALIVE] and LEVELS in after,
+          f"after the store command came {[hex(c) for c in after[:4]]}, expected the keep-alive (0x12) and then "
+          "level requests (0x40) again")
 
 
-def run(host_path, fake_path):
+def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-store-", "zan-store-failed.png", [("host.log", "host output")]) as session:
+    with Session("zan-e2e-store-", "zan-store-failed.png",
+                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
         folder = session.folder
-        env, host, fake, reports = session.start_editor(host_path, fake_path, POINTER_REST, START_S)
-        store_button = reports.place("bStore", REPORT_S)
+        env, editor, fake, window = session.start_program(editor_path, fake_path)
+        origin = form_origin(env, folder, window)
+        size = window_geometry(env, window)[2:]
+        shown_box = screen_box(origin, preset_bar(size, PRESET_SHOWN))
 
-        click_centre(env, store_button)
-        reports.wait("shown fmStorePreset", REPORT_S)
-        wait_window(env, "^Store Preset$", REPORT_S)
-        row = reports.place("row " + ROW, REPORT_S)
+        def preset_shown():
+            width, _, rgb = grab_rgb(env, folder)
+            return region(width, rgb, shown_box)
+
+        shown_before = preset_shown()
+
+        click_at(env, origin, preset_bar(size, STORE_BUTTON))
+        rest_pointer(env)
+        store_list = one_window(env, LIST_TITLE, "store list", DIALOG_S, editor)
+        list_at = dialog_origin(env, store_list, LIST_SIZE, "store list")
+        click_at(env, list_at, LIST_HEADING)
+        rest_pointer(env)
+        # The first key puts the list's cursor on the first row wherever it was.
+        for key in ("ctrl+Home", "Down", "Down"):
+            xdo(env, "key", key)
+            time.sleep(0.1)
         time.sleep(0.3)
         grab_screen(env, folder, "zan-store-list.png")
+        xdo(env, "key", "Return")
 
-        click_centre(env, row)
-        reports.wait("shown fmStoreName", REPORT_S)
-        wait_window(env, "^Name$", REPORT_S)
-        reports.place("field edName", REPORT_S)   # laid out: the window has taken the keyboard by now
-        time.sleep(0.3)
+        name = one_window(env, NAME_TITLE, "name dialog", DIALOG_S, editor)
+        name_at = dialog_origin(env, name, NAME_SIZE, "name dialog")
+        click_at(env, name_at, NAME_FIELD)
+        rest_pointer(env)
+        xdo(env, "key", "ctrl+a")
         xdo(env, "type", "--delay", 60, TYPED)
         time.sleep(0.3)
         grab_screen(env, folder, "zan-store-name.png")
         xdo(env, "key", "Return")
 
-        reports.wait("hidden fmStoreName", REPORT_S)
-        if reports.showing("fmStorePreset"):
-            reports.wait("hidden fmStorePreset", REPORT_S)
-        reports.wait("progress", STORE_S, lambda words: int(words[1]) == STORE_STEPS and words[2] == "idle")
-        xdo(env, "mousemove", *POINTER_REST)
-        reports.drain(SETTLE_S)
-        check(host.poll() is None, f"the editor ended (exit {host.returncode}) after the store")
-        shown = [line.split()[1] for line in reports.history if line.startswith("shown ")]
-        check(not reports.ever_shown("fmInformation"), f"a message window showed; windows shown: {shown}")
-        for window in ("fmStoreName", "fmStorePreset", "fmProcess"):
-            check(not reports.showing(window), f"{window} stayed open")
+        wait_until("closing of the name dialog and the store list", DIALOG_S,
+                   lambda: not visible(env, NAME_TITLE) and not visible(env, LIST_TITLE), editor)
+        time.sleep(SETTLE_S)
+        # The meters go dark while the store runs and light once it has ended.
+        wait_until("the main window alone, its meters lit (the store over)", STORE_S,
+                   lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
+                   editor)
+        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+        check(preset_shown() != shown_before, "the preset bar's number and name stayed as they were")
         grab_screen(env, folder, "zan-store-done.png")
 
-        check_store(session.end_editor(host, fake))
-        print(f"{ROW} stored: the name {TYPED!r} padded to 14, then the store command [{USER_PRESET}]")
+        check_store(session.end_editor(editor, fake))
+        print(f"{ROW} stored: the name {TYPED!r} padded to 14, then the store command [{USER_PRESET}]; "
+              "keep-alive and level requests after it")
 
 
 def main():

@@ -1,6 +1,8 @@
 """What the end-to-end scripts share: a private X server, bounded child
-processes and tools, the session that ends them all, and reading screenshots
-by colour.
+processes and tools, the session that ends them all, reading screenshots by
+colour, the real program connected to zan-fakeproc on 127.0.0.1:9761 as a
+user connects it, through the scan dialog and its address dialog, and the
+places in its main window, found from its fixed layout and by colour.
 """
 
 import os
@@ -117,92 +119,6 @@ class Lines:
                 return line
 
 
-class Reports:
-    """A test host's report lines, each kept, waited for by their first words.
-
-    The host names what it shows: "shown NAME x y w h", "hidden NAME", and
-    places such as "row U03 x y w h" (see EditorHost.cpp).
-    """
-
-    def __init__(self, process):
-        self.lines = Lines(process)
-        self.history = []
-
-    def wait(self, prefix, timeout, accept=lambda words: True):
-        """The words of the next line that starts with prefix and that accept(words) takes."""
-        deadline = time.monotonic() + timeout
-        while True:
-            left = deadline - time.monotonic()
-            check(left > 0, f"no report {prefix!r} from the host within {timeout:.0f} s")
-            try:
-                line = self.lines.next(left)
-            except Failure as failure:
-                raise Failure(f"waiting for {prefix!r}: {failure}") from None
-            self.history.append(line)
-            if (line == prefix or line.startswith(prefix + " ")) and accept(line.split()):
-                return line.split()
-
-    def place(self, prefix, timeout):
-        """(x, y, w, h) from the next line "PREFIX x y w h"."""
-        words = self.wait(prefix, timeout)
-        check(len(words) >= 4, f"no place in {' '.join(words)!r}")
-        return tuple(int(v) for v in words[-4:])
-
-    def seen_place(self, prefix):
-        """(x, y, w, h) from the last line read that starts with prefix; None if there was none."""
-        for line in reversed(self.history):
-            if line.startswith(prefix + " "):
-                return tuple(int(v) for v in line.split()[-4:])
-        return None
-
-    def drain(self, seconds):
-        """Reads what the host reports within the next seconds."""
-        deadline = time.monotonic() + seconds
-        while True:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return
-            try:
-                self.history.append(self.lines.next(left))
-            except Failure:
-                check(self.lines.process.poll() is None,
-                      f"the host ended (exit {self.lines.process.returncode})")
-                return
-
-    def showing(self, name):
-        """Whether the window is shown, as far as the lines read tell."""
-        state = False
-        for line in self.history:
-            if line.startswith("shown " + name + " "):
-                state = True
-            elif line == "hidden " + name:
-                state = False
-        return state
-
-    def ever_shown(self, name):
-        return any(line.startswith("shown " + name + " ") for line in self.history)
-
-
-def click_centre(env, place, button=1):
-    """A pointer click in the middle of (x, y, w, h)."""
-    x, y, w, h = place
-    xdo(env, "mousemove", x + w // 2, y + h // 2)
-    time.sleep(0.15)
-    xdo(env, "click", button)
-
-
-def wait_window(env, pattern, limit):
-    """The ids of the visible windows whose name matches pattern, once there is one."""
-    try:
-        result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", pattern], env=env,
-                                capture_output=True, text=True, timeout=limit)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"no visible window named {pattern!r} within {limit:.0f} s") from None
-    windows = result.stdout.split()
-    check(windows, f"no visible window named {pattern!r}")
-    return windows
-
-
 def window_geometry(env, window):
     """(x, y, width, height) of a window; without a window manager, its client area."""
     values = {}
@@ -314,10 +230,10 @@ def script_main(doc, run, argument_count, passed):
 class Session:
     """A script's private folder, X server and children, for a `with` block.
 
-    On a Failure it leaves what helps to find the cause on stderr: a picture
-    of the screen while the program under test still runs (failure_png), the
-    host's last report lines, the ends of the logs (file name in the folder,
-    title). On the way out, whatever the outcome, it ends the children, the
+    On a Failure it leaves what helps to find the cause on stderr: the
+    visible windows and a picture of the screen while the program under test
+    still runs (failure_png), and the ends of the logs (file name in the
+    folder, title). On the way out, whatever the outcome, it ends the children, the
     last started first, then the X server, and removes the folder.
     """
 
@@ -329,7 +245,6 @@ class Session:
         self.xvfb = None
         self.children = []
         self.program = None     # the child whose window the failure picture is of
-        self.reports = None     # a Reports whose lines are shown on a failure
         self.describe = None    # more words on a failure, taken with the picture
 
     def __enter__(self):
@@ -360,37 +275,37 @@ class Session:
             self.program = process
         return process
 
-    def start_fake(self, fake_path, record, limit):
-        """zan-fakeproc on a free loopback port, recording what it receives; returns (process, port)."""
-        fake = self.spawn("zan-fakeproc", [fake_path, "--listen", "127.0.0.1:0", "--record", record],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    def start_fake(self, fake_path, record, limit, address="127.0.0.1:0", stderr=subprocess.DEVNULL):
+        """zan-fakeproc listening on address (a free loopback port by default), recording what it
+        receives; returns (process, port)."""
+        fake = self.spawn("zan-fakeproc", [fake_path, "--listen", address, "--record", record],
+                          stdout=subprocess.PIPE, stderr=stderr)
         listening = Lines(fake).until("listening on", limit)
         return fake, int(re.search(r":(\d+)$", listening).group(1))
 
-    def start_host(self, host_path, fake_path, record, limit):
-        """zan-fakeproc, then the test host connected to it, run in the folder with its errors in
-        host.log; waits for the host's "ready" and keeps its reports for a failure.
-        Returns (host, fake, reports)."""
-        fake, port = self.start_fake(fake_path, record, limit)
-        with open(os.path.join(self.folder, "host.log"), "wb") as log:
-            host = self.spawn("host", [host_path, str(port)], program=True, env=self.env, cwd=self.folder,
-                              stdout=subprocess.PIPE, stderr=log)
-        self.reports = Reports(host)
-        self.reports.wait("ready", limit)
-        return host, fake, self.reports
-
-    def start_editor(self, host_path, fake_path, pointer_rest, limit):
-        """The private X server with the pointer resting at pointer_rest, then start_host with the fake
-        recording into record.txt in the folder. Returns (env, host, fake, reports)."""
+    def start_program(self, editor_path, fake_path):
+        """The private X server with the pointer at rest; zan-fakeproc on 127.0.0.1:9761 recording
+        into record.txt, its errors in fake.log; the real program, its output in editor.log, connected
+        to the fake by address (connect_by_address) with its read-back over. All in the folder.
+        Returns (env, editor, fake, main_window)."""
         env = self.start_x()
-        xdo(env, "mousemove", *pointer_rest)
-        host, fake, reports = self.start_host(host_path, fake_path, self.record_path(), limit)
-        return env, host, fake, reports
+        self.describe = lambda: f"visible windows: {describe(env)}"
+        rest_pointer(env)
+        with open(os.path.join(self.folder, "fake.log"), "wb") as fake_log:
+            fake, _ = self.start_fake(fake_path, self.record_path(), START_S, f"127.0.0.1:{DEVICE_PORT}", fake_log)
+        with open(os.path.join(self.folder, "editor.log"), "wb") as log:
+            editor = self.spawn("editor", [editor_path], program=True, env=env, cwd=self.folder, stdout=log,
+                                stderr=subprocess.STDOUT)
+        window = connect_by_address(env, self.folder, editor).main_window
+        wait_until(f"main window title ending with {ONLINE_TAIL!r}", CONNECT_S,
+                   lambda: tool(env, "xdotool", "getwindowname", window).strip().endswith(ONLINE_TAIL), editor)
+        wait_read_back(env, self.folder, window, editor)
+        return env, editor, fake, window
 
-    def end_editor(self, host, fake):
-        """Ends the host, then the fake, whose record is complete once it has ended on SIGTERM;
-        returns the frames the fake received."""
-        stop(host, "host")
+    def end_editor(self, program, fake):
+        """Ends the program, then the fake, whose record is complete once it has
+        ended on SIGTERM; returns the frames the fake received."""
+        stop(program, "editor")
         fake.send_signal(signal.SIGTERM)
         fake.wait(timeout=10)
         return read_record(self.record_path())
@@ -406,8 +321,6 @@ class Session:
                 grab_screen(self.env, self.folder, self.failure_png)
             except (OSError, subprocess.SubprocessError) as error:
                 print(f"no picture of the failure: {error}", file=sys.stderr)
-        if self.reports is not None:
-            sys.stderr.write("--- host reports ---\n" + "\n".join(self.reports.history[-40:]) + "\n")
         for name, title in self.logs:
             print_log_tail(os.path.join(self.folder, name), title)
 
@@ -428,3 +341,292 @@ def session_env(folder, display):
         # strict string checks. Every other test keeps them on.
         env["ASAN_OPTIONS"] += ":strict_string_checks=0"
     return env
+
+
+# ---- the real program, connected as a user connects it --------------------------
+
+MAIN_TITLE = "^ZAN DSP Processor Editor V1\\.03"
+SCAN_TITLE = "^Connect$"
+ID_TITLE = "^Setting ID$"
+DEVICE_PORT = 9761          # the program's only network port: tests using it hold RESOURCE_LOCK port9761
+LOOPBACK = ["127", "0", "0", "1"]
+ONLINE_TAIL = "IP : 127.0.0.1"   # the main window's title ends so once connected
+
+# Client-area geometry the dialogs give their widgets: (x, y, width, height).
+SCAN_SIZE = (359, 150)
+SCAN_BUTTON = (16, 106, 100, 30)     # btnOK, "Scaning"
+SET_ID_BUTTON = (130, 106, 100, 30)  # btnId, "Set"
+BUTTON_ROW = (16, 106, 327, 30)      # btnOK, btnId and btnExit
+ID_SIZE = (280, 204)
+ADDRESS_FIELDS = [(8 + 12 + i * 62, 70 + 26, 46, 22) for i in range(4)]  # edIp1..4 inside gbIpSetting
+ID_SET_BUTTON = (40, 166, 90, 28)    # bnSet
+FRAME_SLACK = 8  # a window manager's frame, were there one; Xvfb has none
+
+POINTER_REST = (1270, 1010)  # the bare root window: no hover effect anywhere
+METER_LIT = (0, 255, 0)      # a lit green level meter segment; unlit ones are (0, 128, 0)
+LIT_PIXELS = 100
+
+# Limits: generous for a sanitizer build on a busy machine.
+START_S = 60
+SCAN_END_S = 60      # the network watchdog is 5 s; a serial port may add its own attempt
+DIALOG_S = 20
+CONNECT_S = 60
+READ_BACK_S = 60
+POLL_S = 0.25
+DISABLED_SEEN_S = 4.0  # painted by then, the dialog is seen before the 5 s watchdog enables its buttons
+
+
+def visible(env, pattern):
+    """Ids of the visible windows whose name matches pattern."""
+    return tool(env, "xdotool", "search", "--onlyvisible", "--name", pattern).split()
+
+
+def describe(env):
+    """The visible named windows, for a failure message."""
+    return "; ".join(f"{w} {tool(env, 'xdotool', 'getwindowname', w).strip()!r} {window_geometry(env, w)}"
+                     for w in visible(env, "."))
+
+
+def wait_until(what, limit, probe, editor):
+    """probe() until it returns something true; that value. Fails after limit seconds or when the editor ends."""
+    deadline = time.monotonic() + limit
+    while True:
+        check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) while waiting for {what}")
+        value = probe()
+        if value:
+            return value
+        check(time.monotonic() < deadline, f"no {what} within {limit:.0f} s")
+        time.sleep(POLL_S)
+
+
+def one_window(env, pattern, what, limit, editor):
+    """The one visible window named by pattern, once it shows."""
+    windows = wait_until(f"{what} window", limit, lambda: visible(env, pattern), editor)
+    check(len(windows) == 1, f"{len(windows)} visible {what} windows, expected one: {describe(env)}")
+    return windows[0]
+
+
+def dialog_origin(env, window, size, what):
+    """Screen position of a dialog's client area, its size checked against size."""
+    x, y, w, h = window_geometry(env, window)
+    check(size[0] <= w <= size[0] + FRAME_SLACK and size[1] <= h <= size[1] + FRAME_SLACK,
+          f"the {what} window is {w} x {h}, expected {size[0]} x {size[1]}")
+    border = (w - size[0]) // 2
+    return x + border, y + (h - size[1]) - border
+
+
+def screen_box(origin, rect):
+    """(left, top, right, bottom) on the screen of rect = (x, y, w, h) given from origin."""
+    x, y, w, h = rect
+    return (origin[0] + x, origin[1] + y, origin[0] + x + w, origin[1] + y + h)
+
+
+def click_at(env, origin, rect):
+    """A pointer click in the middle of rect, given from origin."""
+    left, top, right, bottom = screen_box(origin, rect)
+    xdo(env, "mousemove", (left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.1)
+    xdo(env, "click", 1)
+    time.sleep(0.1)
+
+
+def rest_pointer(env):
+    xdo(env, "mousemove", *POINTER_REST)
+
+
+def region(width, rgb, box):
+    """The pixels inside box = (left, top, right, bottom), row after row."""
+    left, top, right, bottom = box
+    return b"".join(rgb[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
+
+
+def lit_meter_pixels(env, folder, window):
+    """Pixels of a lit meter segment in the main window's meter strips (below its graphs)."""
+    x, y, w, h = window_geometry(env, window)
+    width, _, rgb = grab_rgb(env, folder)
+    strips = (x, y + h * 50 // 100, x + w, y + h * 86 // 100)
+    return count_colours(width, rgb, strips, [METER_LIT])[METER_LIT]
+
+
+def wait_read_back(env, folder, window, editor):
+    """Waits until the meters light: the levels are asked for once the read-back is over."""
+    wait_until("lit level meter (the read-back over, levels coming)", READ_BACK_S,
+               lambda: lit_meter_pixels(env, folder, window) >= LIT_PIXELS, editor)
+
+
+def wait_buttons_enabled(env, folder, origin, editor):
+    """Seconds until the scan's buttons take their enabled look; None when
+    the dialog was painted too late to be seen with them disabled.
+
+    Disabled and enabled buttons differ in frame and face colours, whatever
+    the style's exact shades: the "Set" button's pixels are sampled while the
+    scan runs (once two samples agree, i.e. it is painted) and watched until
+    they change. The pointer rests elsewhere, so hovering plays no part.
+    """
+    box = screen_box(origin, SET_ID_BUTTON)
+    started = time.monotonic()
+
+    def sample():
+        width, _, rgb = grab_rgb(env, folder)
+        return region(width, rgb, box)
+
+    previous = sample()
+
+    def painted():
+        nonlocal previous
+        current = sample()
+        stable = current == previous and len({current[i:i + 3] for i in range(0, len(current), 3)}) > 2
+        previous = current
+        return current if stable else None
+
+    disabled = wait_until("painted scan dialog", SCAN_END_S, painted, editor)
+    if time.monotonic() - started > DISABLED_SEEN_S:
+        return None
+    wait_until("end of the first scan (the buttons kept their disabled look)", SCAN_END_S,
+               lambda: sample() != disabled, editor)
+    return time.monotonic() - started
+
+
+def open_id_dialog(env, origin, presses, editor):
+    """Presses "Set" until the ID dialog shows (a disabled button ignores a press); its window."""
+    deadline = time.monotonic() + SCAN_END_S
+    for press in range(1, presses + 1):
+        click_at(env, origin, SET_ID_BUTTON)
+        rest_pointer(env)
+        left = deadline - time.monotonic()
+        try:
+            return one_window(env, ID_TITLE, "ID dialog (Setting ID)", DIALOG_S if press == presses else min(2, left),
+                              editor)
+        except Failure:
+            if press == presses or left <= 0:
+                raise
+    raise Failure("no press of Set")
+
+
+def type_address(env, origin, octets):
+    for rect, octet in zip(ADDRESS_FIELDS, octets):
+        click_at(env, origin, rect)
+        xdo(env, "key", "ctrl+a")
+        xdo(env, "type", "--delay", 40, octet)
+        time.sleep(0.1)
+
+
+class AddressConnection:
+    """What connect_by_address saw on its way.
+
+    main_window, scan_window: window ids; scan_origin: the scan dialog's
+    client area on the screen; first_scan_s: seconds until the first scan
+    (the factory address) gave up and enabled the buttons, None when the
+    dialog painted too late to see them disabled; no_device: the dialog's
+    button row as it looked then (None likewise); scaning_pressed: the
+    monotonic time "Scaning" was pressed.
+    """
+
+    def __init__(self):
+        self.main_window = self.scan_window = None
+        self.scan_origin = None
+        self.first_scan_s = None
+        self.no_device = None
+        self.scaning_pressed = None
+
+
+def connect_by_address(env, folder, editor, octets=LOOPBACK, shot_prefix=None):
+    """Connects the real program as a user does: waits for its main window
+    and the scan dialog ("Connect") it opens by itself, for the first scan
+    to give up, presses "Set", types the address into the four fields of
+    "Setting ID", presses its "Set" and then "Scaning", and waits until the
+    scan dialog has closed. With shot_prefix it leaves PREFIX-no-device.png
+    and PREFIX-address.png in the working folder. Returns an AddressConnection.
+    """
+    seen = AddressConnection()
+    seen.main_window = one_window(env, MAIN_TITLE, "main", START_S, editor)
+    seen.scan_window = one_window(env, SCAN_TITLE, "scan dialog (Connect)", START_S, editor)
+    seen.scan_origin = dialog_origin(env, seen.scan_window, SCAN_SIZE, "scan dialog")
+    seen.first_scan_s = wait_buttons_enabled(env, folder, seen.scan_origin, editor)
+    if seen.first_scan_s is None:
+        print("the scan dialog painted late; pressing Set until the ID dialog opens")
+        setting = open_id_dialog(env, seen.scan_origin, int(SCAN_END_S / 2), editor)
+    else:
+        print(f"first scan over, buttons enabled {seen.first_scan_s:.1f} s after the dialog showed")
+        width, _, rgb = (grab_screen(env, folder, shot_prefix + "-no-device.png") if shot_prefix
+                         else grab_rgb(env, folder))
+        seen.no_device = region(width, rgb, screen_box(seen.scan_origin, BUTTON_ROW))
+        setting = open_id_dialog(env, seen.scan_origin, 1, editor)
+
+    id_origin = dialog_origin(env, setting, ID_SIZE, "ID dialog")
+    type_address(env, id_origin, octets)
+    rest_pointer(env)
+    if shot_prefix:
+        grab_screen(env, folder, shot_prefix + "-address.png")
+    click_at(env, id_origin, ID_SET_BUTTON)
+    rest_pointer(env)
+    wait_until("closing of the ID dialog after its Set", DIALOG_S, lambda: not visible(env, ID_TITLE), editor)
+    check(visible(env, SCAN_TITLE) == [seen.scan_window],
+          f"the scan dialog changed with the ID dialog: {describe(env)}")
+
+    seen.scaning_pressed = time.monotonic()
+    click_at(env, seen.scan_origin, SCAN_BUTTON)
+    rest_pointer(env)
+    wait_until("closing of the scan dialog after Scaning", CONNECT_S, lambda: not visible(env, SCAN_TITLE), editor)
+    return seen
+
+
+# ---- places in the real program's main window --------------------------------------
+
+# The main window lays its form out below its menu bar at fixed places
+# (mainwindow/FMainDesign.h, FMainFrame.cpp), in form coordinates.
+DESIGN_SIZE = (1124, 727)
+FRAME_SHADOW, FRAME_HIGHLIGHT, FUNCTION_FACE = (160, 160, 160), (255, 255, 255), (64, 64, 64)
+FUNCTION_GAP_X = 1000   # inside the page-button bar, right of the last page button and left of the link button
+PAGE_BUTTONS = ["Gain", "Gate", "Comp", "Delay", "Matrix", "InA", "InB", "InC", "InD",
+                "Out1", "Out2", "Out3", "Out4", "Out5", "Out6", "Out7", "Out8"]
+
+
+def page_button(name):
+    """(x, y, w, h) in the form of the page button named name (rzbMenu + name)."""
+    return (4 + PAGE_BUTTONS.index(name) * 57, 6, 56, 28)
+
+
+def form_origin(env, folder, window):
+    """Screen position of the main window's form (the area below its menu bar),
+    found where the page-button bar's etched top edge begins: its shadow line,
+    its highlight line and then its face, down the bar's empty stretch. The
+    window is checked to have at least its design size, which the form's
+    places hold for."""
+    x, y, w, h = window_geometry(env, window)
+    check(w >= DESIGN_SIZE[0] and h >= DESIGN_SIZE[1], f"the main window is {w} x {h}, smaller than its design size")
+    width, _, rgb = grab_rgb(env, folder)
+    column = [tuple(rgb[(row * width + x + FUNCTION_GAP_X) * 3:(row * width + x + FUNCTION_GAP_X) * 3 + 3])
+              for row in range(y, y + 80)]
+    for top in range(len(column) - 2):
+        if column[top:top + 3] == [FRAME_SHADOW, FRAME_HIGHLIGHT, FUNCTION_FACE]:
+            return x, y + top
+    raise Failure(f"no page-button bar found in the main window's top 80 rows at x {x + FUNCTION_GAP_X}")
+
+
+MENU_TEXT_DARK = 120   # menu bar text: every channel below this on the light bar
+MENU_WORD_GAP = 9      # wider gaps than this part one menu bar item from the next
+
+
+def menu_bar_items(env, folder, window, origin):
+    """Screen centres of the menu bar's items, left to right, found by their
+    dark text on the bar: columns holding text, joined across the spaces
+    between words and parted at the wider gaps between items."""
+    x, y, w, _ = window_geometry(env, window)
+    width, _, rgb = grab_rgb(env, folder)
+    rows = range(y, origin[1])
+    dark = [any(max(rgb[(row * width + col) * 3:(row * width + col) * 3 + 3]) < MENU_TEXT_DARK for row in rows)
+            for col in range(x, x + w)]
+    items, start, last = [], None, None
+    for col, is_dark in enumerate(dark):
+        if not is_dark:
+            continue
+        if start is not None and col - last > MENU_WORD_GAP:
+            items.append((start, last))
+            start = None
+        if start is None:
+            start = col
+        last = col
+    if start is not None:
+        items.append((start, last))
+    return [(x + (left + right) // 2, (y + origin[1]) // 2) for left, right in items]
