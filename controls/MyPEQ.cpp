@@ -97,8 +97,10 @@ void TMyPEQ::SetGainValue(int row, float db)
 {
     if (!Store(row, Gain, GainStepsTruncated(db, 2, MyPEQGainStepMin, MyPEQGainStepMax)))
         return;
-    // The field shows the dB given, not the step it is stored on.
-    rows_[row].edit[Gain]->ShowText(GainGeneralText(db));
+    // The field shows the dB given, not the step it is stored on, but never
+    // a gain beyond the grid's range that the row cannot hold.
+    const float limit = MyPEQGainStepMax * MyPEQDbPerGainStep;
+    rows_[row].edit[Gain]->ShowText(GainGeneralText(std::clamp(db, -limit, limit)));
     Change();
 }
 

@@ -29,23 +29,32 @@ QString GeneralText(double value)
         return {};
     if (value == 0.0)
         return QStringLiteral("0");
-    // 15 significant digits, then as many decimals as the value's magnitude
-    // leaves for them; the rounding to 15 digits may carry into a new digit,
-    // which only adds a trailing zero to strip.
-    std::array<char, 32> digits{};
+    // The 15 significant digits and the exponent, placed around the point by
+    // hand: printing the rounded double again would add digits the double
+    // cannot hold once it is above 10^15.
+    std::array<char, 32> buffer{};
     const auto [end, ec] =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::scientific, 14);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, 14);
     if (ec != std::errc{})
         return {};
-    const std::string scientific(digits.data(), end);
-    const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
-    const double rounded = std::stod(scientific);
-    const int decimals = std::max(0, 14 - exponent);
-    std::string text = FormatFixed(rounded, decimals).toStdString();
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.ends_with('.'))
-            text.pop_back();
+    const std::string scientific(buffer.data(), end);
+    const std::size_t e = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (scientific[i] >= '0' && scientific[i] <= '9')
+            digits += scientific[i];
+    }
+    digits.erase(std::max<std::size_t>(1, digits.find_last_not_of('0') + 1));
+    std::string text = value < 0.0 ? "-" : "";
+    if (exponent < 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole)
+            text += digits + std::string(whole - digits.size(), '0');
+        else
+            text += digits.substr(0, whole) + "." + digits.substr(whole);
     }
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -20,7 +20,7 @@ QString GeneralText(double value);
 // Fixed-point text of the value rounded once, halves away from zero, to at
 // most `significant` significant digits and at most `decimals` decimals, then
 // written with exactly `decimals` decimals and never an exponent (3 and 2:
-// 12.56 -> "12.60", 123.5 -> "124.00", 5.555 -> "5.56", 0.0000043 -> "0.00",
+// 12.56 -> "12.60", 123.5 -> "124.00", 5.556 -> "5.56", 0.0000043 -> "0.00",
 // 1234.5 -> "1230.00"). The rounding reads the value's 18 leading digits.
 QString FixedSignificantText(double value, int significant, int decimals);
 

@@ -199,6 +199,12 @@ TEST(PeqNumberText, FieldFormats)
     EXPECT_EQ(GainGeneralText(static_cast<float>(1.3)), QStringLiteral("1.29999995231628dB"));
     EXPECT_EQ(GainGeneralText(static_cast<float>(0.00001)), QStringLiteral("0.00000999999974737875dB"));
     EXPECT_EQ(GainGeneralText(0.0000001), QStringLiteral("0.0000001dB"));
+    // Large magnitudes keep 15 digits and fill with zeros; a carry out of
+    // the 15th digit adds a digit in front.
+    EXPECT_EQ(GeneralText(static_cast<double>(1e20f)), QStringLiteral("100000002004088000000"));
+    EXPECT_EQ(GeneralText(-123456.5), QStringLiteral("-123456.5"));
+    EXPECT_EQ(GeneralText(999.99999999999999), QStringLiteral("1000"));
+    EXPECT_EQ(GeneralText(0.1 + 0.2), QStringLiteral("0.3"));
 }
 
 TEST(FixedSignificantText, RoundsOnceToTheFewerDigits)

@@ -206,8 +206,8 @@ const GainCase GainCases[] = {
     {"gain 1.3", 1.3, {{{"1.3dB", 1.3}, {"1.3dB", 1.3}, {"1.29999995231628dB", 1}, {"1.29999995231628dB", 1}}}},
     {"gain -2.3", -2.3,
      {{{"-2.3dB", -2.3}, {"-2.3dB", -2.3}, {"-2.29999995231628dB", -2}, {"-2.29999995231628dB", -2}}}},
-    {"gain top", 20, {{{"12.0dB", 12}, {"12dB", 12}, {"12dB", 12}, {"20dB", 12}}}},
-    {"gain bottom", -20, {{{"-12.0dB", -12}, {"-12dB", -12}, {"-12dB", -12}, {"-20dB", -12}}}},
+    {"gain top", 20, {{{"12.0dB", 12}, {"12dB", 12}, {"12dB", 12}, {"12dB", 12}}}},
+    {"gain bottom", -20, {{{"-12.0dB", -12}, {"-12dB", -12}, {"-12dB", -12}, {"-12dB", -12}}}},
 };
 
 // SetEqParamValue, which TMyPEQ does not have: the row's fields, then its
@@ -295,7 +295,7 @@ const TypedCase TypedCases[] = {
     {Field::Q, "200", Key::Leave, All({"128.00", QAt(100)})},
     {Field::Q, "0.01", Key::Enter, All({"0.40", QAt(0)})},
     {Field::Q, "0", Key::Enter, All(Q1_26)},
-    {Field::Q, "0.0", Key::Leave, All(Q1_26)},  // a Q of zero has no index
+    {Field::Q, "0.0", Key::Leave, All(Q1_26)},  // a Q that reads as zero is refused, not raised to 0.4
     {Field::Q, "1,5", Key::Enter, TablesAndSimple({"1.00", QAt(16)}, Q1_26)},
     {Field::Gain, "3", Key::Enter, {{{"3.0dB", 3}, {"3dB", 3}, {"3dB", 3}, {"3dB", 3}}}},
     {Field::Gain, "-20dB", Key::Enter, {{{"-12.0dB", -12}, {"-12dB", -12}, {"-12dB", -12}, {"-12dB", -12}}}},
@@ -740,6 +740,12 @@ TEST(PeqType8, TheLastTypeIsTheSecondAllpass)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(panel.GetTypeValue(Row), 8);
+    // The ninth name can be replaced like the others and is shown once the
+    // language changes.
+    panel.SetEqTypeString(QStringLiteral("AP 2"), 8);
+    panel.ChangeLanguage();
+    EXPECT_EQ(panel.TypeList(Row)->currentText(), QStringLiteral("AP 2"));
+    EXPECT_EQ(panel.TypeList(Row)->count(), 9);
 }
 
 TEST(PeqGain, ChangeLanguageRefillsFiveNamesKeepingEachType)
