@@ -6,6 +6,7 @@
 #include "FileBytes.h"
 #include "LUnitControl.h"
 #include "PresetFiles.h"
+#include "SaveFileDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -36,13 +38,6 @@ FileDialogKind KindOf(TfmMain::FileDialog which)
         break;
     }
     return {"odOpenUnit", "*.unt", "unt", false};
-}
-
-// The writers' own name rule: exactly one extension, on the file name only.
-QString WriterPath(const QString& chosen, TfmMain::FileDialog which)
-{
-    return QString::fromStdString(
-        PresetFiles::WithExtension(chosen.toStdString(), KindOf(which).extension));
 }
 
 // Replaces the file only once every byte is on disk.
@@ -70,16 +65,22 @@ QString TfmMain::AskFileName(FileDialog which)
     if (ChooseFile)
         return ChooseFile(which);
     const FileDialogKind kind = KindOf(which);
-    QFileDialog dialog(this);
-    dialog.setObjectName(QString::fromLatin1(kind.name));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QString::fromLatin1(kind.filter));
-    dialog.setAcceptMode(kind.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(kind.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // A save dialog asks about replacing the file its writer will write.
+    std::unique_ptr<QFileDialog> dialog;
+    if (kind.save) {
+        dialog = std::make_unique<SaveFileDialog>(this, kind.extension);
+    } else {
+        dialog = std::make_unique<QFileDialog>(this);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog->setObjectName(QString::fromLatin1(kind.name));
+    dialog->setNameFilter(QString::fromLatin1(kind.filter));
+    dialog->setSizeGripEnabled(true);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 void TfmMain::SavePresetFile()
@@ -88,7 +89,7 @@ void TfmMain::SavePresetFile()
         return;
     const Bytes bytes = PresetFiles::WritePresetFile(UnitControl->SerializePreset());
     const QString chosen = AskFileName(FileDialog::SavePreset);
-    if (!chosen.isEmpty() && !WriteWhole(WriterPath(chosen, FileDialog::SavePreset), bytes))
+    if (!chosen.isEmpty() && !WriteWhole(WriterPath(chosen, KindOf(FileDialog::SavePreset).extension), bytes))
         ShowInformation(QStringLiteral("SID_INFO_ERROR_SAVE"));
     BackToProgramFolder();
 }
@@ -128,7 +129,8 @@ void TfmMain::SaveUnitFile()
     if (!UnitControl)
         return;
     const QString chosen = AskFileName(FileDialog::SaveUnit);
-    if (!chosen.isEmpty() && !WriteWhole(WriterPath(chosen, FileDialog::SaveUnit), UnitControl->SerializeUnitFile()))
+    if (!chosen.isEmpty() &&
+        !WriteWhole(WriterPath(chosen, KindOf(FileDialog::SaveUnit).extension), UnitControl->SerializeUnitFile()))
         ShowInformation(QStringLiteral("SID_INFO_ERROR_SAVE"));
     BackToProgramFolder();
 }
