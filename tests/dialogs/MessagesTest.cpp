@@ -79,6 +79,14 @@ TEST_F(Messages, ExitWritesTheGoodbyeBeforeTheLinkCloses)
     main().show();
     EXPECT_FALSE(main().close());
     ASSERT_TRUE(fmExit->isVisible());
+    // A level request still waiting for its answer would hold the goodbye
+    // back, on a loaded machine beyond the exit wait: start from a link
+    // whose last command has been answered.
+    main().tmInLevelDet->stop();
+    ASSERT_TRUE(WaitUntil([this] {
+        const QStringList& log = main().TrafficLog();
+        return !log.isEmpty() && log.constLast().contains(QLatin1String("NET R "));
+    }));
     fake.ClearReceived();
     const std::size_t endedBefore = server->Ended();
 
