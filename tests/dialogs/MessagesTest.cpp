@@ -79,21 +79,20 @@ TEST_F(Messages, ExitWritesTheGoodbyeBeforeTheLinkCloses)
     main().show();
     EXPECT_FALSE(main().close());
     ASSERT_TRUE(fmExit->isVisible());
-    // A level request still waiting for its answer would hold the goodbye
-    // back, on a loaded machine beyond the exit wait: start from a link
-    // whose last command has been answered.
-    main().tmInLevelDet->stop();
-    ASSERT_TRUE(WaitUntil([this] {
-        const QStringList& log = main().TrafficLog();
-        return !log.isEmpty() && log.constLast().contains(QLatin1String("NET R "));
-    }));
     fake.ClearReceived();
     const std::size_t endedBefore = server->Ended();
 
     fmExit->btnOK->click();
     EXPECT_FALSE(fmExit->isVisible());
     EXPECT_EQ(main().ExitConfirmed, 1);
-    ASSERT_TRUE(WaitUntil([this] { return !main().Link && !main().isVisible(); }));
+    // What closes the window here must be the goodbye's write, not the exit
+    // wait running out, which a busy machine (a sanitizer build among
+    // parallel tests) can outlast before the link's worker writes.
+    ASSERT_NE(main().tmExitWait, nullptr);
+    ASSERT_TRUE(main().tmExitWait->isActive());
+    main().tmExitWait->start(30000);
+    ASSERT_TRUE(WaitUntil([this] { return !main().Link && !main().isVisible(); }, 20000));
+    EXPECT_TRUE(main().tmExitWait == nullptr || !main().tmExitWait->isActive());
 
     // The goodbye's own write line reached the log: it was written while
     // the link was still the window's.
