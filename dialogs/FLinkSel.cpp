@@ -45,11 +45,6 @@ constexpr const char* InputRowBoxes[] = {"rzgLinkSelInA", "rzgLinkSelInB", "rzgL
 
 constexpr const char* RowProperty = "LinkRow";
 
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
 int SideLast(int ch)
 {
     return SideFirst(ch) + SideCount(ch) - 1;

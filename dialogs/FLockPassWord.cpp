@@ -35,11 +35,6 @@ public:
     }
 };
 
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
 }  // namespace
 
 namespace LockPassword {

@@ -20,11 +20,6 @@ constexpr int ClientWidth = 190;
 constexpr int ClientHeight = 148;
 constexpr int CloseMs = 100;
 
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
 bool IsFourDigits(const QString& text)
 {
     return text.size() == LockPassword::Length &&

@@ -19,3 +19,8 @@ void LDialog::showEvent(QShowEvent* event)
         windowHandle()->setTransientParent(fmMain->windowHandle());
     QDialog::showEvent(event);
 }
+
+QString LDialog::Text(const char* key)
+{
+    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
+}

@@ -14,6 +14,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
+    // The main window's text for a language key in the chosen language; the
+    // key itself while there is no main window.
+    static QString Text(const char* key);
+
     // Creates a named control owned by the dialog.
     template <typename T>
     T* Add(const QString& name, const QRect& geometry = {})

@@ -18,11 +18,6 @@ constexpr int NumberWidth = 69;
 constexpr int NameWidth = 126;
 constexpr char DefaultPresetName[] = "Default Preset";
 
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
 }  // namespace
 
 LPresetList::Name LPresetList::DefaultName()

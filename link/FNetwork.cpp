@@ -16,15 +16,6 @@
 
 TfmNetwork* fmNetwork = nullptr;
 
-namespace {
-
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
-}  // namespace
-
 TfmNetwork::TfmNetwork(QWidget* parent)
     : LDialog(QStringLiteral("fmNetwork"), parent),
       pbScan(Add<QProgressBar>(QStringLiteral("pbScan"), QRect(16, 60, 327, 16))),

@@ -19,11 +19,6 @@ constexpr int IdMin = 1;
 constexpr int IdMax = 250;
 constexpr int OctetMax = 255;
 
-QString Text(const char* key)
-{
-    return fmMain ? fmMain->GetLanguageText(QLatin1String(key)) : QString::fromLatin1(key);
-}
-
 // At most three digits: what the fields admit.
 void AdmitDigits(QLineEdit* field)
 {

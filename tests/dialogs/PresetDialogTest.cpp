@@ -2,7 +2,7 @@
 // editor: choosing a row, naming it, OK and Cancel. Offline what the dialogs
 // did is read from the lists' rows and the window's send hook; online from
 // what the fake processor received and keeps.
-#include "../linke2e/LinkFixture.h"
+#include "MessagesFixture.h"
 
 #include "Commands.h"
 #include "FRecallPreset.h"
@@ -69,19 +69,12 @@ void ExpectWellFormed(const LPresetList& list)
     }
 }
 
-class PresetDialogs : public LinkFixture {
+class PresetDialogs : public MessagesFixture {
 protected:
-    void SetUp() override
-    {
-        LinkFixture::SetUp();
-        main().OnSendForTest = [this](const LCmd& cmd, bool) { sent.push_back(cmd.Code()); };
-    }
-
     void TearDown() override
     {
-        main().OnSendForTest = nullptr;
         CloseAll();
-        LinkFixture::TearDown();
+        MessagesFixture::TearDown();
     }
 
     static TfmStorePreset& store() { return *fmStorePreset; }
@@ -121,8 +114,6 @@ protected:
     {
         QTest::mouseClick(dialog().windowHandle(), Qt::LeftButton, {}, button->mapTo(&dialog(), button->rect().center()));
     }
-
-    std::vector<int> sent;
 };
 
 TEST_F(PresetDialogs, ListsStartWithTheDesignNamesAndShowTheLanguageTexts)
