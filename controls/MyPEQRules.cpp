@@ -43,8 +43,8 @@ std::optional<int> MyPEQTypedFreqPosition(QString text)
 
 std::optional<int> MyPEQTypedQPosition(const QString& text)
 {
-    // No comma; the rest is the other panels' rule, which refuses a Q of zero
-    // (QToIndex would divide by it).
+    // No comma; the rest is the other panels' rule, which gives a Q that
+    // reads as zero the lowest Q rather than dividing by it in QToIndex.
     if (!OnlyDigitsAnd(text, QLatin1String(".")))
         return std::nullopt;
     return TypedQPosition(text);

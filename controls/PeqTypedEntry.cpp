@@ -18,14 +18,15 @@ bool DropUnit(QString& text, const char* unit, qsizetype n)
     return true;
 }
 
-// A plain positive number: digits, commas and at most one point; a text
-// that gives no number, zero or a value that is not finite is refused.
-std::optional<double> PositiveNumber(const QString& text)
+// A plain number without a sign: digits, commas and at most one point; a
+// text that gives no number or a value that is not finite is refused, and so
+// is the text "0" itself. Any other zero ("00", "0.0") stands for the lowest
+// value of its grid.
+std::optional<double> UnsignedNumber(const QString& text)
 {
-    const std::optional<double> value = UnsignedTypedNumber(text, QLatin1String(".,"));
-    if (!value || *value <= 0.0)
+    if (text == QLatin1String("0"))
         return std::nullopt;
-    return value;
+    return UnsignedTypedNumber(text, QLatin1String(".,"));
 }
 
 // The common checks of a typed gain: a "dB" in any letter case taken off,
@@ -105,15 +106,16 @@ std::optional<double> UnsignedTypedNumber(const QString& text, QLatin1String ext
 std::optional<int> TypedFrequencyPosition(QString text)
 {
     const bool kilo = DropFrequencyUnits(text);
-    const std::optional<double> value = PositiveNumber(text);
+    const std::optional<double> value = UnsignedNumber(text);
     if (!value)
         return std::nullopt;
+    // FreqValueToIndex holds a zero at the bottom of the grid.
     return FreqValueToIndex(*value, kilo) - FreqIndexOffset;
 }
 
 std::optional<int> TypedQPosition(const QString& text)
 {
-    const std::optional<double> value = PositiveNumber(text);
+    const std::optional<double> value = UnsignedNumber(text);
     if (!value)
         return std::nullopt;
     const double q = std::clamp(*value, 0.4, 128.0);

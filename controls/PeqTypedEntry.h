@@ -6,8 +6,8 @@
 
 // The rules for a value typed into a band panel's field. Each gives the new
 // row position, or nothing when the text is refused: then the field shows the
-// stored value again. A text must give a number; a frequency or Q of zero is
-// refused rather than converted.
+// stored value again. A text must give a number; the text "0" is refused, any
+// other frequency or Q that reads as zero gives the lowest of its grid.
 
 // Frequency: an "Hz" in any letter case and a "k"/"K" (kilo) are taken off the
 // end; digits, points and commas only, at most one point; the leading number
@@ -48,5 +48,5 @@ void DropGainUnit(QString& text);
 bool OnlyDigitsAnd(const QString& text, QLatin1String extra);
 // A number typed without a sign: not empty or ".", digits and the extra
 // characters only, at most one point; the value of its leading number (a
-// comma ends it), which must be finite. Zero is the caller's to refuse.
+// comma ends it), which must be finite. What a zero means is the caller's.
 std::optional<double> UnsignedTypedNumber(const QString& text, QLatin1String extra);

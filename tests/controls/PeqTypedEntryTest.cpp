@@ -97,8 +97,10 @@ const TypedCase typedCases[] = {
     {Field::Freq, "Hz", Key::Enter, "1.00KHz", 0, 1},
     {Field::Freq, "k", Key::Enter, "1.00KHz", 0, 1},
     {Field::Freq, "0", Key::Enter, "1.00KHz", 0, 1},
-    {Field::Freq, "00", Key::Enter, "1.00KHz", 0, 1},      // zero is refused
-    {Field::Freq, "0.0", Key::Leave, "1.00KHz", 0, 1},
+    {Field::Freq, "0Hz", Key::Enter, "1.00KHz", 0, 1},     // "0" once the unit is off
+    {Field::Freq, "00", Key::Enter, "19.7Hz", -170, 1},    // any other zero is the bottom
+    {Field::Freq, "0.0", Key::Leave, "19.7Hz", -170, 1},
+    {Field::Freq, "0.0k", Key::Enter, "19.7Hz", -170, 1},
     {Field::Freq, ",5", Key::Enter, "1.00KHz", 0, 1},      // no number
     {Field::Freq, "2k", Key::EnterThenLeave, "2.00KHz", 30, 2},
     {Field::Freq, "abc", Key::EnterThenLeave, "1.00KHz", 0, 2},
@@ -112,7 +114,8 @@ const TypedCase typedCases[] = {
     {Field::Q, "0.4", Key::Leave, "0.40", 0, 1},
     {Field::Q, "1,5", Key::Enter, "1.00", 16, 1},
     {Field::Q, "0", Key::Enter, "1.26", 20, 1},
-    {Field::Q, "0.0", Key::Enter, "1.26", 20, 1},         // zero is refused
+    {Field::Q, "0.0", Key::Enter, "0.40", 0, 1},          // any other zero is the lowest Q
+    {Field::Q, "00", Key::Leave, "0.40", 0, 1},
     {Field::Q, ",", Key::Enter, "1.26", 20, 1},           // no number
     {Field::Q, "1.5 ", Key::Enter, "1.26", 20, 1},        // a blank is refused
     {Field::Q, "-1", Key::Enter, "1.26", 20, 1},

@@ -287,15 +287,17 @@ const TypedCase TypedCases[] = {
     {Field::Freq, "1.5k", Key::Leave, All({"1.52KHz", HzAt(18)})},
     {Field::Freq, "abc", Key::Enter, All(Freq1k)},
     {Field::Freq, "0", Key::Enter, All(Freq1k)},
-    // The table panels refuse every zero; TMyPEQ only the text "0".
-    {Field::Freq, "00", Key::Enter, TablesAndSimple(Freq1k, {"19.7Hz", HzAt(-170)})},
+    // Only the text "0" is refused; any other zero is the bottom of the grid.
+    {Field::Freq, "00", Key::Enter, All({"19.7Hz", HzAt(-170)})},
+    {Field::Freq, "0.0", Key::Leave, All({"19.7Hz", HzAt(-170)})},
     // A comma ends the number, or is refused.
     {Field::Freq, "2,5k", Key::Enter, TablesAndSimple({"2.00KHz", HzAt(30)}, Freq1k)},
     {Field::Q, "1.3", Key::Enter, All({"1.30", QAt(21)})},
     {Field::Q, "200", Key::Leave, All({"128.00", QAt(100)})},
     {Field::Q, "0.01", Key::Enter, All({"0.40", QAt(0)})},
     {Field::Q, "0", Key::Enter, All(Q1_26)},
-    {Field::Q, "0.0", Key::Leave, All(Q1_26)},  // a Q that reads as zero is refused, not raised to 0.4
+    {Field::Q, "0.0", Key::Leave, All({"0.40", QAt(0)})},  // a Q that reads as zero is the lowest
+    {Field::Q, "00", Key::Enter, All({"0.40", QAt(0)})},
     {Field::Q, "1,5", Key::Enter, TablesAndSimple({"1.00", QAt(16)}, Q1_26)},
     {Field::Gain, "3", Key::Enter, {{{"3.0dB", 3}, {"3dB", 3}, {"3dB", 3}, {"3dB", 3}}}},
     {Field::Gain, "-20dB", Key::Enter, {{{"-12.0dB", -12}, {"-12dB", -12}, {"-12dB", -12}, {"-12dB", -12}}}},
