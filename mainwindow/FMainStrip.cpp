@@ -223,7 +223,7 @@ void TfmMain::cvdDelayInAExit(QObject* sender)
     TakeTypedDelay(*this, sender);
 }
 
-void TfmMain::lbDelayLineInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y)
+void TfmMain::lbDelayLineInAMouseDown(QObject* sender, Qt::MouseButton /*button*/, int x, int y)
 {
     // Every press starts afresh: a drag never outlives the press that began it.
     DelayDragging = 0;
@@ -231,7 +231,8 @@ void TfmMain::lbDelayLineInAMouseDown(QObject* sender, Qt::MouseButton button, i
     auto* line = qobject_cast<QWidget*>(sender);
     const int ch = Tag(line);
     auto* handle = FindControl(Named("imDelay", ChannelSuffix(ch)));
-    if (!line || !handle || button != Qt::LeftButton)
+    // Any button takes the handle.
+    if (!line || !handle)
         return;
     if (OnGrip(x, y, handle->x(), line->height())) {
         DelayDragging = 1;
@@ -247,8 +248,8 @@ void TfmMain::lbDelayLineInAMouseMove(QObject* sender, Qt::MouseButtons buttons,
     auto* handle = FindControl(Named("imDelay", s));
     if (!line || !handle)
         return;
-    // With the button up, whatever release was missed, no handle is held.
-    if (!(buttons & Qt::LeftButton))
+    // With every button up, whatever release was missed, no handle is held.
+    if (buttons == Qt::NoButton)
         lbDelayLineInAMouseUp(sender);
     if (DelayDragging == 0 || ch != DelayDragChannel) {
         if (OnGrip(x, y, handle->x(), line->height()))

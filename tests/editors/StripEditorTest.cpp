@@ -334,6 +334,34 @@ TEST_F(StripEditor, ADelayDragBelongsToThePressedLineAndEndsWithItsButton)
     EXPECT_EQ(Delay(0), 0);
 }
 
+TEST_F(StripEditor, AnyButtonTakesTheHandleAndItsReleaseLetsGo)
+{
+    GoOnline();
+    auto& line = C<LMouseLabel>("lbDelayLine", 3);
+    const struct {
+        Qt::MouseButton button;
+        int x;
+        const char* name;
+    } cases[] = {
+        {Qt::LeftButton, 100, "left"},
+        {Qt::RightButton, 200, "right"},
+        {Qt::MiddleButton, 300, "middle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mouse(line, QEvent::MouseButtonPress, Grip(3), c.button, c.button);
+        EXPECT_EQ(main().DelayDragging, 1);
+        EXPECT_EQ(main().DelayDragChannel, 3);
+        Mouse(line, QEvent::MouseMove, QPoint(c.x, 24), Qt::NoButton, c.button);
+        const int moved = Delay(3);
+        EXPECT_EQ(moved, (c.x - 15) * 65280 / 385);
+        Mouse(line, QEvent::MouseButtonRelease, QPoint(c.x, 24), c.button, Qt::NoButton);
+        EXPECT_EQ(main().DelayDragging, 0);
+        Mouse(line, QEvent::MouseMove, QPoint(c.x + 50, 24), Qt::NoButton, c.button);
+        EXPECT_EQ(Delay(3), moved);
+    }
+}
+
 TEST_F(StripEditor, ADelayDragEndsWhenTheGrabIsLost)
 {
     main().show();
