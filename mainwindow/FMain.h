@@ -332,6 +332,9 @@ public:
     void fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y);
     void fftDrawInAMouseMove(QObject* sender, int x, int y);
     void fftDrawInAMouseUp(QObject* sender);
+    // A graph's drag also ends when no release will come: the grab is lost
+    // (window deactivated, graph hidden) or a move arrives with no button held.
+    void WatchGraphGrab(LMyFFTDrawPhase& graph);
     void tmMouseEqCurveTimer();
     void vrbEqShowAllInAClick(QObject* sender);
     void vrbEqResetInAClick(QObject* sender);

@@ -1,7 +1,8 @@
 // The pointer on a channel's response graph: a press holds a PEQ band's
 // block or a cut filter's block, a move drags what is held (or, with nothing
-// held, shows the cross cursor over a block), the release lets go. A band
-// drag stores and sends on every move and leaves the curve to a 1 ms timer.
+// held, shows the cross cursor over a block), the release lets go, and so do
+// a lost grab and a move with no button held. A band drag stores and sends on
+// every move and leaves the curve to a 1 ms timer.
 #include "FMain.h"
 
 #include "EditorHandlers.h"
@@ -22,10 +23,13 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -306,6 +310,63 @@ void TfmMain::fftDrawInAMouseUp(QObject* sender)
     SetTextColor(*lowCut, FieldText);
     SetTextColor(*highCut, FieldText);
     SelectedGraphPoint = -1;
+}
+
+namespace {
+
+// Sees a graph's events before the graph does, so that a drag whose release
+// was lost is over before the next move reaches the handlers.
+class GraphGrabWatch : public QObject
+{
+public:
+    GraphGrabWatch(LMyFFTDrawPhase& graph, std::function<void()> lost)
+        : QObject(&graph), lost_(std::move(lost))
+    {
+        graph.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            held_ = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                held_ = false;
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                held_ = false;
+                lost_();
+            }
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+        case QEvent::UngrabMouse:
+            if (std::exchange(held_, false))
+                lost_();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> lost_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+void TfmMain::WatchGraphGrab(LMyFFTDrawPhase& graph)
+{
+    new GraphGrabWatch(graph, [this, g = &graph] {
+        if (SelectedGraphPoint != -1)
+            fftDrawInAMouseUp(g);
+    });
 }
 
 // ---- curve after a band drag -------------------------------------------------------------

@@ -459,6 +459,7 @@ void TfmMain::WirePeqEditors()
             connect(graph, &LMyFFTDrawPhase::MouseMove, this,
                     [this](LMyFFTDrawPhase* c, int x, int y) { fftDrawInAMouseMove(c, x, y); });
             connect(graph, &LMyFFTDrawPhase::MouseUp, this, [this](LMyFFTDrawPhase* c) { fftDrawInAMouseUp(c); });
+            WatchGraphGrab(*graph);
         }
     }
     connect(tmEqCurve, &QTimer::timeout, this, &TfmMain::tmEqCurveTimer);

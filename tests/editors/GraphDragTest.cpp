@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -245,6 +246,64 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
     const std::size_t band = ChannelBlock(0) + Layout::InputFields.peq;
     const PeqBand held{ReadWord(image, band), ReadWord(image, band + 2), image[band + 4], image[band + 5]};
     EXPECT_EQ(held, main().Unit()->GetPeqBand(0, 0));
+}
+
+// ---- a release that never comes ----------------------------------------------------------
+
+// Each way a held band can lose its release: afterwards nothing is held, a
+// hover moves nothing, and the band table's edits reach the processor again.
+TEST_F(GraphDragTest, ADragWithoutItsReleaseEndsOnTheNextButtonlessMoveOrALostGrab)
+{
+    GoOnline();
+    const struct {
+        const char* what;
+        std::function<void(LMyFFTDrawPhase&)> lose;
+    } ways[] = {
+        {"a move with no button held", [](LMyFFTDrawPhase& g) { Move(&g, QPoint(5, 5), Qt::NoButton); }},
+        {"the window deactivated",
+         [](LMyFFTDrawPhase& g) {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(&g, &deactivate);
+         }},
+        {"the grab taken away",
+         [](LMyFFTDrawPhase& g) {
+             QEvent ungrab(QEvent::UngrabMouse);
+             QApplication::sendEvent(&g, &ungrab);
+         }},
+        {"the graph hidden by another page",
+         [this](LMyFFTDrawPhase&) {
+             main().rzbMenuInAClick(Get<LBitmapButton>(QStringLiteral("rzbMenuInB")));
+         }},
+    };
+    double gain = 1.0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ShowChannelPage("InA");
+        Press(graph, BlockAt(0));
+        ASSERT_EQ(main().SelectedGraphPoint, 0);
+        std::size_t count = Frames(PeqCode).size();
+        Move(graph, At(2000.0, 3.0));
+        ASSERT_TRUE(NextFrame(PeqCode, count));
+        way.lose(*graph);
+        EXPECT_EQ(main().SelectedGraphPoint, -1);
+        EXPECT_EQ(Get<LValueEdit>(QStringLiteral("cvdLowCutFreqInA"))->palette().color(QPalette::Text),
+                  QColor(Qt::black));
+
+        RunTimers();
+        Settle(50);
+        count = Frames(PeqCode).size();
+        if (graph->isVisible())
+            Move(graph, At(300.0, -6.0), Qt::NoButton);
+        RunTimers();
+        Settle(50);
+        EXPECT_EQ(Frames(PeqCode).size(), count) << "a hover drags nothing";
+
+        gain += 1.0;
+        panel->SetGainValue(0, gain);
+        const auto frame = NextFrame(PeqCode, count);
+        ASSERT_TRUE(frame) << "the band table's edit is sent";
+        EXPECT_EQ(frame->payload[2] | frame->payload[3] << 8, 120 + static_cast<int>(gain * 10));
+    }
 }
 
 // ---- cut drag ------------------------------------------------------------------------------
