@@ -145,13 +145,24 @@ void LUsbLink::ReadLoop()
         if (n < 0) {
             if (stopReading_.load())
                 return;
-            AddTrafficLine(std::string(ReadPrefix) + "read error: " + device_->LastError());
+            const std::string error = device_->LastError();
+            {
+                std::lock_guard lock(readErrorMutex_);
+                readError_ = error;
+            }
+            AddTrafficLine(std::string(ReadPrefix) + "read error: " + error);
             PostLinkEvent(EventReadError, 0);
             return;
         }
         if (n > 0)
             OnInputReport(std::span(buffer).first(std::min(static_cast<std::size_t>(n), buffer.size())));
     }
+}
+
+std::string LUsbLink::ReadError() const
+{
+    std::lock_guard lock(readErrorMutex_);
+    return readError_;
 }
 
 void LUsbLink::OnInputReport(std::span<const std::uint8_t> report)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -35,9 +36,8 @@ public:
     static constexpr std::uint16_t VendorId = 0x0168;
     static constexpr std::uint16_t ProductId = 0x0821;
     static constexpr std::uint8_t ReportId = 0;
-    // Link event of this link, arg 0: reading the device failed, most
-    // likely because it was pulled. Reading stops; the window starts its
-    // link-broken timer, which closes the link.
+    // Link event of this link, arg 0: reading the device failed (ReadError
+    // says why). Reading stops; the link is left to the reply time-out.
     static constexpr int EventReadError = 7;
     // Each Read waits at most this long before the thread looks whether it
     // is to stop; Close interrupts the wait anyway.
@@ -69,6 +69,9 @@ public:
     std::string LinkText() const override { return "USB"; }
 
     const LUsbProc& Transport() const { return proc_; }
+    // The device's text for the read error that stopped reading; empty
+    // before one.
+    std::string ReadError() const;
 
 private:
     // For the transport; the rest goes on to the owner as it is.
@@ -83,5 +86,7 @@ private:
     LUsbProc proc_;
     std::atomic<std::size_t> outputLength_{0};
     std::atomic<bool> stopReading_{false};
+    mutable std::mutex readErrorMutex_;
+    std::string readError_;
     std::thread reader_;
 };

@@ -57,6 +57,10 @@ void TfmMain::WireLink()
 
 void TfmMain::CloseTransport()
 {
+    // The unplug timer ends the link that is closed here; run later it
+    // would end the next one.
+    if (tmLinkBroken)
+        tmLinkBroken->stop();
     if (Link) {
         Link->Close();
         Link.reset();
@@ -189,18 +193,18 @@ void TfmMain::Disconnect()
 
 void TfmMain::OnLinkEvent(int code, qint64)
 {
-    if (code == LUsbLink::EventReadError && Link && Link->GetKind() == LLink::Kind::Usb) {
-        // The device was pulled: while connected the link-broken timer ends
-        // the link; an attempt just goes on to the next candidate.
-        if (Connected == 1) {
-            tmLinkBroken->start();
-            return;
-        }
-        CloseTransport();
-        if (fmNetwork)
-            fmNetwork->SetConnectResult(0);
+    if (code == LUsbLink::EventReadError) {
+        // Said, not acted on: the reply time-out judges the link, and a
+        // pulled device ends it through the link-broken timer.
+        if (Link && Link->GetKind() == LLink::Kind::Usb)
+            ShowInformationText(QStringLiteral("READ ERROR: ") +
+                                QString::fromStdString(static_cast<const LUsbLink&>(*Link).ReadError()));
         return;
     }
+    // An event of a link that is already gone (a second one after the
+    // disconnect) has nothing left to end.
+    if (!Link)
+        return;
     if (code == 0 && Connecting == 1) {
         // The attempt got no answer: the scan tries its next candidate.
         CloseTransport();
@@ -248,6 +252,8 @@ void TfmMain::tmDisconnectTimer()
 void TfmMain::tmLinkBrokenTimer()
 {
     tmLinkBroken->stop();
+    if (!Link)
+        return;
     Disconnect();
     if (fmNetwork) {
         fmNetwork->pbScan->setValue(0);

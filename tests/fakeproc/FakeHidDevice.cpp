@@ -86,7 +86,7 @@ bool FakeHidDevice::Write(std::span<const std::uint8_t> report)
 int FakeHidDevice::Read(std::span<std::uint8_t> buffer, int timeoutMs)
 {
     std::unique_lock lock(mutex_);
-    const auto ready = [this] { return !input_.empty() || !Usable() || interrupted_; };
+    const auto ready = [this] { return !input_.empty() || !Usable() || interrupted_ || !readError_.empty(); };
     if (!ready()) {
         ++waitingReads_;
         changed_.notify_all();
@@ -95,6 +95,10 @@ int FakeHidDevice::Read(std::span<std::uint8_t> buffer, int timeoutMs)
     }
     if (!Usable()) {
         lastError_ = "device disconnected";
+        return -1;
+    }
+    if (!readError_.empty()) {
+        lastError_ = readError_;
         return -1;
     }
     if (interrupted_ || input_.empty())
@@ -128,6 +132,15 @@ void FakeHidDevice::Unplug()
         std::lock_guard lock(mutex_);
         plugged_ = false;
         input_.clear();
+    }
+    changed_.notify_all();
+}
+
+void FakeHidDevice::FailReads(const std::string& error)
+{
+    {
+        std::lock_guard lock(mutex_);
+        readError_ = error;
     }
     changed_.notify_all();
 }

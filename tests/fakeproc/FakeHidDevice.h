@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,8 @@ class FakeProcessor;
 // than a report runs on in the next ones. It answers on the writer's thread,
 // so a reply is queued before Write returns.
 //
-// Switches: unplug (enumeration finds nothing, reads and writes fail),
-// short input reports, a chosen output report length, and raw input reports
+// Switches: unplug (enumeration finds nothing, reads and writes fail), failing
+// reads, short input reports, a chosen output report length, and raw input reports
 // put in by the test.
 class FakeHidDevice final : public LHidDevice {
 public:
@@ -55,6 +56,9 @@ public:
 
     void Unplug();
     void Plug();
+    // Every read from now on fails with this error text, the device still
+    // plugged in and enumerated.
+    void FailReads(const std::string& error);
     // Replies come in input reports of this many bytes.
     void SetInputReportLength(std::size_t length);
     void SetOutputReportLength(std::size_t length);
@@ -104,6 +108,7 @@ private:
     std::size_t waitingReads_ = 0;
     std::size_t reportsRead_ = 0;
     std::string lastError_;
+    std::string readError_;  // empty: reads work
 };
 
 }  // namespace fakeproc
