@@ -1,14 +1,13 @@
 #include "EditorLook.h"
 #include "EditorWindows.h"
 #include "FMain.h"
+#include "LApplication.h"
 #include "SharedConstants.h"
 #include "SingleInstance.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    LApplication app(argc, argv);
     QApplication::setApplicationName(Shared::OfflineCaption());
 
     // A second copy brings the running one to the front and ends before it
