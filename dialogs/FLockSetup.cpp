@@ -104,3 +104,12 @@ void TfmLockSetup::btnExitClick()
 {
     reject();
 }
+
+void TfmLockSetup::reject()
+{
+    if (tmClose->isActive()) {
+        tmCloseTimer();
+        return;
+    }
+    LDialog::reject();
+}

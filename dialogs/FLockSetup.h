@@ -26,6 +26,9 @@ public:
     // tmClose. Offline: says that a connection comes first, sends nothing.
     void btnOKClick();
     void btnExitClick();
+    // Escape and the close box leave as Cancel does; once a new password
+    // is sent they end the connection at once, as the close timer would.
+    void reject() override;
     void tmCloseTimer();
 
     QLabel* lblLockPassword;

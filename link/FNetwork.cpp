@@ -5,6 +5,7 @@
 #include "LBitmapButton.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -135,13 +136,35 @@ void TfmNetwork::btnIdClick()
 
 void TfmNetwork::btnExitClick()
 {
+    // Nothing of the dialog goes on once the editor works offline: not the
+    // broken link's display, nor the watchdog of an attempt that succeeded.
+    for (const auto& [which, timer] : timers_)
+        timer->stop();
     if (fmMain) {
         if (QWidget* link = fmMain->FindControl(QStringLiteral("rzbMenuLink")))
             link->setEnabled(true);
         if (QAction* item = fmMain->FindAction(QStringLiteral("Connect")))
             item->setEnabled(true);
     }
-    close();
+    QDialog::reject();
+}
+
+void TfmNetwork::reject()
+{
+    if (btnExit->isEnabled())
+        btnExitClick();
+}
+
+void TfmNetwork::closeEvent(QCloseEvent* event)
+{
+    // The scan closes the dialog itself once a candidate answers; only the
+    // window system's close is the user's.
+    if (!event->spontaneous()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    reject();
 }
 
 void TfmNetwork::Show(const ScanView& view)
@@ -219,5 +242,5 @@ void TfmNetwork::Disconnect()
 
 void TfmNetwork::Close()
 {
-    close();
+    QDialog::accept();
 }

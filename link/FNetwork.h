@@ -59,8 +59,14 @@ public:
 
     const LScan& Scan() const { return scan_; }
 
+    // Escape, and the close box where the window system shows one, leave as
+    // the demo button does while the buttons are enabled; during a scan
+    // they do nothing, as the disabled buttons do.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Show(const ScanView& view) override;

@@ -224,12 +224,17 @@ void TfmNetworkSetup::bnSetClick()
     if (ip)
         fmMain->SetDeviceIp(*ip);
     fmMain->SetAutoIp(rbAutoSetting->isChecked());
-    close();
+    accept();
 }
 
 void TfmNetworkSetup::bnExitClick()
 {
+    reject();
+}
+
+void TfmNetworkSetup::reject()
+{
     if (fmMain)
         edId->setText(QString::number(fmMain->DeviceId));
-    close();
+    LDialog::reject();
 }

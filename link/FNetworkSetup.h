@@ -35,6 +35,8 @@ public:
 
     void bnSetClick();
     void bnExitClick();
+    // Escape and the close box leave as Exit does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
