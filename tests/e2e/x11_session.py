@@ -630,3 +630,33 @@ def menu_bar_items(env, folder, window, origin):
     if start is not None:
         items.append((start, last))
     return [(x + (left + right) // 2, (y + origin[1]) // 2) for left, right in items]
+
+
+# ---- the scan dialog left by a key, and the connect button ---------------------------
+
+SCAN_TEXT = (16, 6, 327, 50)             # lblScan: a place to click that presses nothing
+LINK_BUTTON = (DESIGN_SIZE[0] - 84, 6, 76, 28)  # rzbMenuLink, in the page-button bar
+
+
+def press_key_in(env, origin, rect, key):
+    """Gives the window the keyboard by a click on rect (given from origin), then presses key."""
+    click_at(env, origin, rect)
+    rest_pointer(env)
+    xdo(env, "key", key)
+    time.sleep(0.1)
+
+
+def wait_scan_closed(env, editor, what):
+    wait_until(what, DIALOG_S, lambda: not visible(env, SCAN_TITLE), editor)
+
+
+def one_scan_dialog_for(env, editor, seconds):
+    """Watches for seconds that exactly one scan dialog shows, always the same window; its id."""
+    window = one_window(env, SCAN_TITLE, "scan dialog", DIALOG_S, editor)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) with the scan dialog shown")
+        shown = visible(env, SCAN_TITLE)
+        check(shown == [window], f"scan dialogs {shown} where {window} showed alone: {describe(env)}")
+        time.sleep(POLL_S)
+    return window
