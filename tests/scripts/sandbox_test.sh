@@ -7,6 +7,21 @@
 # doing and not the surroundings'.
 # Usage: sandbox_test.sh PATH/TO/scripts/sandbox.sh
 set -uo pipefail
+
+# The processes named NAME (their argv[0]), one /proc entry a line; builtins
+# only, so that the search itself is not among them.
+named() {
+  local f argv0
+  for f in /proc/[0-9]*/cmdline; do
+    { IFS= read -r -d '' argv0 <"$f"; } 2>/dev/null && [ "$argv0" = "$1" ] && echo "${f%/cmdline}"
+  done
+  return 0
+}
+if [ "$1" = --named ]; then
+  named "$2"
+  exit 0
+fi
+
 sandbox=$1
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -50,18 +65,12 @@ fi
 mounts_before=$(cat /proc/self/mountinfo)
 links_before=$(ip -o link show)
 marker="zan-sandbox-test-$$-$RANDOM"
-# A process left running inside, detached from the command, ends with it;
-# it is known by its name (argv[0]).
-bash "$sandbox" bash -c "setsid bash -c 'exec -a $marker sleep 300' </dev/null >/dev/null 2>&1 & sleep 0.5"
-left_over() {
-  local f argv0
-  for f in /proc/[0-9]*/cmdline; do
-    { IFS= read -r -d '' argv0 <"$f"; } 2>/dev/null && [ "$argv0" = "$marker" ] && echo "${f%/cmdline}"
-  done
-  return 0
-}
-started=$(bash "$sandbox" bash -c "setsid bash -c 'exec -a $marker-probe sleep 300' </dev/null >/dev/null 2>&1 & sleep 0.5; ps -eo args | grep -c '^$marker-probe'")
+# A process left running inside, detached from the command, ends with it.
+detach="setsid bash -c 'exec -a \$0 sleep 300' </dev/null >/dev/null 2>&1"
+started=$(bash "$sandbox" bash -c "$detach $marker-probe & sleep 0.5; bash $0 --named $marker-probe | wc -l")
 [ "$started" = 1 ] || fail "the detached process did not start inside (found $started)"
+bash "$sandbox" bash -c "$detach $marker & sleep 0.5"
+left_over() { named "$marker"; }
 for _ in $(seq 50); do [ -z "$(left_over)" ] && break; sleep 0.1; done
 [ -z "$(left_over)" ] || fail "a process started inside outlived the sandbox: $(left_over)"
 [ "$(cat /proc/self/mountinfo)" = "$mounts_before" ] || fail "the mount table outside changed"
