@@ -120,9 +120,8 @@ void ApplySettings(const Options& o, fakeproc::FakeProcessor& processor)
     ImageBytes image = processor.Image();
     if (o.presetName)
         PutName(image, *o.presetName);
-    for (const auto& [ch, word] : o.gains) {
+    for (const auto& [ch, word] : o.gains)
         WriteWord(image, ChannelBlock(ch) + FieldsOf(ch).gain, word);
-    }
     processor.SetImage(image);
     for (const auto& [preset, name] : o.stored) {
         fakeproc::SlotBytes slot{};
