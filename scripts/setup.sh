@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool imagemagick
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   python3-scipy
+  iproute2 desktop-file-utils
 )
 
 missing=()

@@ -324,6 +324,8 @@ TEST_P(UnlockTable, FramesAndEndState)
         ExpectNoSecretInTheLog();
 }
 
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(Unlock, UnlockTable, ::testing::ValuesIn(UnlockCases),
                          [](const auto& row) { return std::string(row.param.what); });
 

@@ -18,7 +18,7 @@ too; the checks on what they led to are this script's own.
 Usage: connect_by_address.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
 
 Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
-to the factory address: it runs inside the offline wrapper. Every process is
+to the factory address: it runs inside the sandbox. Every process is
 started here and ended when its session closes, and every wait has a limit.
 Leaves zan-connect-*.png in the working folder.
 """

@@ -16,7 +16,7 @@ the main window's fixed layout below its menu bar (found by colour), band
 Usage: graph_drag.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
 
 Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
-to the factory address: it runs inside the offline wrapper. Every process is
+to the factory address: it runs inside the sandbox. Every process is
 started here and ended when its session closes, and every wait has a limit.
 Leaves zan-graph-drag-before.png and -after.png in the working folder.
 """

@@ -21,7 +21,7 @@ item, found by its text above the main window's form (found by colour).
 Usage: save_preset_file.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
 
 Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
-to the factory address: it runs inside the offline wrapper. Every process is
+to the factory address: it runs inside the sandbox. Every process is
 started here and ended when its session closes, and every wait has a limit.
 Leaves zan-save-file-*.png in the working folder.
 """

@@ -20,7 +20,7 @@ the dialogs' places from their fixed layouts.
 Usage: store_preset.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
 
 Needs the loopback port 9761 for itself (ctest's RESOURCE_LOCK) and no route
-to the factory address: it runs inside the offline wrapper. Every process is
+to the factory address: it runs inside the sandbox. Every process is
 started here and ended when its session closes, and every wait has a limit.
 Leaves zan-store-*.png in the working folder.
 """

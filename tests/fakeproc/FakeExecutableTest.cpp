@@ -1,5 +1,6 @@
 // The zan-fakeproc program as a separate process: its start-up line, its
-// service, its exit on SIGTERM and its refusal of anything but loopback.
+// service, the settings it takes from its options, its exit on SIGTERM and
+// its refusal of anything but loopback.
 #include "Commands.h"
 #include "ParameterImage.h"
 #include "TestClient.h"
@@ -14,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <regex>
 #include <string>
@@ -110,6 +113,27 @@ std::uint16_t PortOf(const std::string& line)
     return std::regex_match(line, m, pattern) ? static_cast<std::uint16_t>(std::stoi(m[1])) : 0;
 }
 
+// The 22 parameter blocks one after the other; shorter when a block is
+// missing, misnumbered or of the wrong size.
+Bytes ReadBlocks(TestClient& client, std::uint8_t id)
+{
+    Bytes all;
+    for (std::uint8_t b = 0; b < 22; ++b) {
+        const std::optional<LCmd> block = client.Ask(CM_QDR_CMD(id, CMD_READ_PARAM_BLOCK, b));
+        if (!block || block->Payload().size() != 51u || block->Payload()[0] != b)
+            break;
+        all.insert(all.end(), block->Payload().begin() + 1, block->Payload().end());
+    }
+    return all;
+}
+
+Bytes Name(const char* text)
+{
+    Bytes name(Layout::PresetNameSize, 0);
+    std::copy(text, text + std::strlen(text), name.begin());
+    return name;
+}
+
 }  // namespace
 
 TEST(FakeExecutable, ServesTheConnectionSequenceAndExitsOnSigterm)
@@ -134,14 +158,8 @@ TEST(FakeExecutable, ServesTheConnectionSequenceAndExitsOnSigterm)
         const std::optional<LCmd> flags = client.Ask(CM_QDR_CMD(3, CMD_PRESET_FLAGS));
         ASSERT_TRUE(flags);
         EXPECT_EQ(flags->Payload(), Zeros(30));
-        Bytes all;
-        for (std::uint8_t b = 0; b < 22; ++b) {
-            const std::optional<LCmd> block = client.Ask(CM_QDR_CMD(3, CMD_READ_PARAM_BLOCK, b));
-            ASSERT_TRUE(block);
-            ASSERT_EQ(block->Payload().size(), 51u);
-            EXPECT_EQ(block->Payload()[0], b);
-            all.insert(all.end(), block->Payload().begin() + 1, block->Payload().end());
-        }
+        const Bytes all = ReadBlocks(client, 3);
+        ASSERT_EQ(all.size(), 22u * 50u);
         EXPECT_EQ(Bytes(all.begin(), all.begin() + 1054), Bytes(DefaultImage().begin(), DefaultImage().end()));
         EXPECT_EQ(Bytes(all.begin() + 1054, all.end()), Zeros(46));
     }
@@ -177,6 +195,11 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         {"--listen", "127.0.0.1"},
         {"--listen", "127.0.0.1:0", "--locked", "12"},
         {"--listen", "127.0.0.1:0", "--id", "0"},
+        {"--listen", "127.0.0.1:0", "--preset-name", "Fifteen letters"},
+        {"--listen", "127.0.0.1:0", "--gain", "12:280"},
+        {"--listen", "127.0.0.1:0", "--gain", "0:70000"},
+        {"--listen", "127.0.0.1:0", "--store", "31:Stage"},
+        {"--listen", "127.0.0.1:0", "--store", "1:"},
         {},
     };
     for (const auto& args : cases) {
@@ -185,4 +208,35 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         EXPECT_EQ(child.ReadLine(), std::nullopt);  // nothing listens, nothing is announced
         EXPECT_EQ(child.WaitExit(), 2) << (args.empty() ? "" : args[1]);
     }
+}
+
+TEST(FakeExecutable, ServesThePresetNameGainAndStoredPresetsGiven)
+{
+    Child child({"--listen", "127.0.0.1:0", "--preset-name", "Try Me", "--gain", "0:220", "--gain", "5:300",
+                 "--store", "1:Stage", "--store", "30:Monitors"});
+    const std::optional<std::string> line = child.ReadLine();
+    ASSERT_TRUE(line);
+    TestClient client(PortOf(*line));
+    ASSERT_TRUE(client.Connected());
+
+    const Bytes image = ReadBlocks(client, 1);
+    ASSERT_EQ(image.size(), 22u * 50u);
+    EXPECT_EQ(Bytes(image.begin() + 2, image.begin() + 16), Name("Try Me"));
+    const auto gain = [&](int ch) { return ReadWord(image, ChannelBlock(ch) + FieldsOf(ch).gain); };
+    EXPECT_EQ(gain(0), 220);
+    EXPECT_EQ(gain(5), 300);
+    EXPECT_EQ(gain(1), 280);
+
+    const std::optional<LCmd> flags = client.Ask(CM_QDR_CMD(1, CMD_PRESET_FLAGS));
+    ASSERT_TRUE(flags);
+    Bytes used = Zeros(30);
+    used[0] = used[29] = 0xFF;
+    EXPECT_EQ(flags->Payload(), used);
+    for (const auto& [slot, name] : {std::pair<std::uint8_t, const char*>{0, "Stage"}, {29, "Monitors"}}) {
+        const std::optional<LCmd> reply = client.Ask(CM_QDR_CMD(1, CMD_READ_PRESET_NAME, slot));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->Payload(), Cat({Bytes{slot}, Name(name)})) << int(slot);
+    }
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.WaitExit(), 0);
 }

@@ -1,16 +1,20 @@
 // zan-fakeproc: serves the fake processor to one editor at a time over
-// loopback TCP until SIGINT or SIGTERM.
+// loopback TCP until SIGINT or SIGTERM, with settings of its own on request.
 #include "FakeProcessor.h"
 #include "FakeTcpServer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <pthread.h>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,7 +25,26 @@ struct Options {
     std::optional<std::string> password;
     std::optional<std::string> identity;
     std::optional<std::string> record;  // file for the received frames, written at the end
+    std::optional<std::string> presetName;
+    std::vector<std::pair<int, std::uint16_t>> gains;  // channel 0..11, gain word (280 = 0 dB)
+    std::vector<std::pair<int, std::string>> stored;   // preset 1..30, its name
 };
+
+bool FitsName(std::string_view name)
+{
+    return !name.empty() && name.size() <= Layout::PresetNameSize;
+}
+
+// "LEFT:RIGHT", both parts non-empty.
+bool Split(std::string_view value, std::string_view& left, std::string_view& right)
+{
+    const auto colon = value.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == value.size())
+        return false;
+    left = value.substr(0, colon);
+    right = value.substr(colon + 1);
+    return true;
+}
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& out)
@@ -56,6 +79,25 @@ std::optional<Options> Parse(int argc, char** argv)
             o.identity = std::string(value);
         } else if (arg == "--record") {
             o.record = std::string(value);
+        } else if (arg == "--preset-name") {
+            if (!FitsName(value))
+                return std::nullopt;
+            o.presetName = std::string(value);
+        } else if (arg == "--gain") {
+            std::string_view channel, word;
+            int ch = -1;
+            std::uint16_t gain = 0;
+            if (!Split(value, channel, word) || !ParseNumber(channel, ch) || !IsValidChannel(ch) ||
+                !ParseNumber(word, gain))
+                return std::nullopt;
+            o.gains.emplace_back(ch, gain);
+        } else if (arg == "--store") {
+            std::string_view number, name;
+            int preset = 0;
+            if (!Split(value, number, name) || !ParseNumber(number, preset) || !fakeproc::IsUserPreset(preset) ||
+                !FitsName(name))
+                return std::nullopt;
+            o.stored.emplace_back(preset, std::string(name));
         } else {
             return std::nullopt;
         }
@@ -63,6 +105,31 @@ std::optional<Options> Parse(int argc, char** argv)
     if (!listen)
         return std::nullopt;
     return o;
+}
+
+void PutName(std::span<std::uint8_t> bytes, const std::string& name)
+{
+    std::fill_n(bytes.begin() + Layout::PresetName, Layout::PresetNameSize, std::uint8_t{0});
+    std::copy(name.begin(), name.end(), bytes.begin() + Layout::PresetName);
+}
+
+// The settings the options give: the current preset's name and gains, then
+// the presets stored from those settings under their own names.
+void ApplySettings(const Options& o, fakeproc::FakeProcessor& processor)
+{
+    ImageBytes image = processor.Image();
+    if (o.presetName)
+        PutName(image, *o.presetName);
+    for (const auto& [ch, word] : o.gains)
+        WriteWord(image, ChannelBlock(ch) + FieldsOf(ch).gain, word);
+    processor.SetImage(image);
+    for (const auto& [preset, name] : o.stored) {
+        fakeproc::SlotBytes slot{};
+        std::copy_n(image.begin(), slot.size(), slot.begin());
+        PutName(slot, name);
+        slot[0] = 0xFF;
+        processor.SetSlot(preset, slot);
+    }
 }
 
 // One line per received frame, its bytes in hex, in the order received.
@@ -89,7 +156,8 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: zan-fakeproc --listen 127.0.0.1:PORT [--id N] [--locked PASS] [--identity TEXT]"
-                     " [--record FILE]\n");
+                     " [--record FILE]\n"
+                     "       [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
         return 2;
     }
     if (!fakeproc::FakeTcpServer::IsLoopback(options->address)) {
@@ -116,6 +184,7 @@ int main(int argc, char** argv)
             pass[i] = static_cast<std::uint8_t>((*options->password)[i]);
         processor.SetLock(true, pass);
     }
+    ApplySettings(*options, processor);
 
     try {
         fakeproc::FakeTcpServer server(processor, options->address, options->port);

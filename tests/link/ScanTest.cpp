@@ -103,6 +103,8 @@ TEST_P(ScanOrder, EveryCandidateInTurnWithItsWatchdog)
     EXPECT_EQ(host.closedAt, -1);
 }
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Candidates, ScanOrder,
     ::testing::Values(
