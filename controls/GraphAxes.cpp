@@ -5,7 +5,6 @@
 #include "GraphPixels.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -37,11 +36,14 @@ void UseFont(QPainter& p, const QFont& font, const QColor& colour)
 }
 }  // namespace
 
-QString LMyFFTDrawPhase::FormatLabel(double v, int precision) const
+QString LMyFFTDrawPhase::FormatXLabel(double v) const
 {
-    // General format: the shorter of fixed and scientific, no trailing zeros,
-    // independent of the user's locale.
-    return QLocale::c().toString(v, 'g', std::clamp(precision, 1, 17));
+    return FloatToStrF(v, xLabelFormat_, xLabelPrecision_, xLabelDigits_);
+}
+
+QString LMyFFTDrawPhase::FormatYLabel(double v) const
+{
+    return FloatToStrF(v, yLabelFormat_, yLabelPrecision_, yLabelDigits_);
 }
 
 std::vector<double> LMyFFTDrawPhase::HorizontalGridY() const
@@ -173,8 +175,8 @@ void LMyFFTDrawPhase::DrawXAxisLabels()
         const std::size_t count = width() < WideGraphWidth ? 4 : LabelFrequencies.size();
         for (std::size_t k = 0; k < count; ++k) {
             const double f = LabelFrequencies[k];
-            const QString text = f < 1000.0 ? FormatLabel(f, xLabelPrecision_) + QStringLiteral("Hz")
-                                            : FormatLabel(f / 1000.0, xLabelPrecision_) + QStringLiteral("KHz");
+            const QString text = f < 1000.0 ? FormatXLabel(f) + QStringLiteral("Hz")
+                                            : FormatXLabel(f / 1000.0) + QStringLiteral("KHz");
             xLabelTexts_ << text;
             if (const auto px = ToPixel(ScreenX(FrequencyX(f))))
                 TextAt(p, *px - fm.horizontalAdvance(text) / 2, 1, text);
@@ -195,16 +197,16 @@ void LMyFFTDrawPhase::DrawYAxisLabels()
         if (yFormat_ == AxisFormat::Log) {
             for (double d = std::ceil(logYMin_); d <= logYMax_ && yLabelTexts_.size() < 1000; d += 1.0) {
                 const double v = std::pow(10.0, d);
-                rightAligned(FormatLabel(v * yLabelScale_, yLabelPrecision_) + yLabel_, ScreenY(v) - th / 2.0);
+                rightAligned(FormatYLabel(v * yLabelScale_) + yLabel_, ScreenY(v) - th / 2.0);
             }
             return;
         }
-        rightAligned(QStringLiteral("+") + FormatLabel(yMax_ * yLabelScale_, yLabelPrecision_) + yLabel_, 0.0);
-        rightAligned(FormatLabel(yMin_ * yLabelScale_, yLabelPrecision_) + yLabel_, ScreenY(yMin_) - th);
+        rightAligned(QStringLiteral("+") + FormatYLabel(yMax_ * yLabelScale_) + yLabel_, 0.0);
+        rightAligned(FormatYLabel(yMin_ * yLabelScale_) + yLabel_, ScreenY(yMin_) - th);
         for (int i = 2; i <= numHorzGrid_; i += 2) {
             const double v = yMin_ + i * (yMax_ - yMin_) / (numHorzGrid_ + 1);
             const QString text = (v > 0.0 ? QStringLiteral("+") : QString()) +
-                                 FormatLabel(v * yLabelScale_, yLabelPrecision_) + yLabel_;
+                                 FormatYLabel(v * yLabelScale_) + yLabel_;
             rightAligned(text, ScreenY(v) - th / 2.0);
         }
     });

@@ -17,17 +17,24 @@ LMyFFTDrawPhase::Curve* LMyFFTDrawPhase::FindCurve(int id)
     return const_cast<Curve*>(std::as_const(*this).FindCurve(id));
 }
 
-bool LMyFFTDrawPhase::StoreCurve(std::vector<double> x, std::span<const double> y, int id, Rgb colour, int style)
+bool LMyFFTDrawPhase::PutCurve(int id, std::vector<double> x, std::span<const double> y, const QColor& colour,
+                               int style)
 {
     Curve* c = FindCurve(id);
     const bool existed = c != nullptr;
     // Colour and style stay those of the first drawing.
     if (!existed) {
-        curves_.insert(curves_.begin(), Curve{id, {}, {}, GraphPixels::ToQColor(colour), std::clamp(style, 0, 4)});
+        curves_.insert(curves_.begin(), Curve{id, {}, {}, colour, std::clamp(style, 0, 4)});
         c = &curves_.front();
     }
     c->x = std::move(x);
     c->y.assign(y.begin(), y.end());
+    return existed;
+}
+
+bool LMyFFTDrawPhase::StoreCurve(std::vector<double> x, std::span<const double> y, int id, Rgb colour, int style)
+{
+    const bool existed = PutCurve(id, std::move(x), y, GraphPixels::ToQColor(colour), style);
     CurvesChanged();
     return existed;
 }
@@ -82,6 +89,54 @@ bool LMyFFTDrawPhase::SetPlotColor(const QColor& colour, int id)
 bool LMyFFTDrawPhase::GetPlotY(int id, std::vector<double>& y) const
 {
     return GetCurveValue(id, &Curve::y, y);
+}
+
+bool LMyFFTDrawPhase::GetPlotX(int id, std::vector<double>& x) const
+{
+    const Curve* c = FindCurve(id);
+    if (!c)
+        return false;
+    x = c->x;
+    if (c->x.empty()) {
+        x.resize(c->y.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<double>(i);
+    }
+    return true;
+}
+
+bool LMyFFTDrawPhase::GetPlotNumPoints(int id, int& n) const
+{
+    const Curve* c = FindCurve(id);
+    if (c)
+        n = static_cast<int>(c->y.size());
+    return c != nullptr;
+}
+
+bool LMyFFTDrawPhase::SetPlotStyle(int style, int id)
+{
+    return SetCurveValue(id, &Curve::style, std::clamp(style, 0, 4));
+}
+
+bool LMyFFTDrawPhase::GetPlotStyle(int id, int& style) const
+{
+    return GetCurveValue(id, &Curve::style, style);
+}
+
+void LMyFFTDrawPhase::AssignPlotData(const LMyFFTDrawPhase& other)
+{
+    curves_ = other.curves_;
+    CurvesChanged();
+}
+
+void LMyFFTDrawPhase::AppendPlotData(const LMyFFTDrawPhase& other)
+{
+    // A copy: other may be this graph. Oldest first, so that the curves new
+    // here keep other's order.
+    const std::vector<Curve> incoming = other.curves_;
+    for (auto c = incoming.rbegin(); c != incoming.rend(); ++c)
+        PutCurve(c->id, c->x, c->y, c->colour, c->style);
+    CurvesChanged();
 }
 
 void LMyFFTDrawPhase::CurvesChanged()

@@ -34,6 +34,15 @@ QRect LMyFFTDrawPhase::PlotRect() const
     return plotPage_.dest;
 }
 
+void LMyFFTDrawPhase::SetPlotWidth(int w)
+{
+    // Wider than the control would only cost memory.
+    plotPage_.dest.setWidth(std::clamp(w, 0, width()));
+    plotPage_.image = MakePageImage(plotPage_.dest);
+    UpdateBlockScreenPositions();
+    Invalidate(Scale);
+}
+
 void LMyFFTDrawPhase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -47,6 +56,7 @@ void LMyFFTDrawPhase::ResizePaintPage()
             break;
     }
     laidOutSize_ = size();
+    mouse_.readoutShown = false;  // its page is new
     UpdateBlockScreenPositions();
     plotDirty_ = gridDirty_ = labelsDirty_ = titlesDirty_ = composeDirty_ = true;
 }
@@ -57,11 +67,13 @@ bool LMyFFTDrawPhase::LayoutOnce()
     const int H = height();
     const QFontMetrics labelMetrics(axisLabelFont_.font);
     const QFontMetrics titleMetrics(axisTitleFont_.font);
-    // The widest text the label format can give, probed with pi * 10^i.
-    const auto widest = [this](const QFontMetrics& fm, const QString& prefix, int precision) {
+    // The widest text a label format can give, probed with pi * 10^i.
+    const auto widest = [](const QFontMetrics& fm, const QString& prefix, TStringFloatFormat format, int precision,
+                           int digits) {
         int w = 0;
         for (int i = -100; i <= 100; ++i)
-            w = std::max(w, fm.horizontalAdvance(prefix + FormatLabel(std::numbers::pi * std::pow(10.0, i), precision)));
+            w = std::max(w, fm.horizontalAdvance(
+                                prefix + FloatToStrF(std::numbers::pi * std::pow(10.0, i), format, precision, digits)));
         return w;
     };
 
@@ -76,7 +88,9 @@ bool LMyFFTDrawPhase::LayoutOnce()
     }
     int left = -30;
     if (showYLabel_)
-        left = widest(labelMetrics, QString(), std::max(xLabelPrecision_, yLabelPrecision_)) - 26;
+        left = widest(labelMetrics, QString(), xLabelFormat_, std::max(xLabelPrecision_, yLabelPrecision_),
+                      std::max(xLabelDigits_, yLabelDigits_)) -
+               26;
     int t = 0;
     if (showYTitle_) {
         t = titleMetrics.height();
@@ -96,7 +110,7 @@ bool LMyFFTDrawPhase::LayoutOnce()
     }
     if (showCoordinates_) {
         const QFontMetrics cm(mouseCoordFont_.font);
-        const int c = widest(cm, QStringLiteral("x = "), yLabelPrecision_);
+        const int c = widest(cm, QStringLiteral("x = "), yLabelFormat_, yLabelPrecision_, yLabelDigits_);
         coordPage_.dest = QRect(QPoint(W - c - 5, top + 4), QPoint(W - 5 - 1, top + 2 * cm.height() + 12 - 1));
     } else {
         coordPage_.dest = QRect();

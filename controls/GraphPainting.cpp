@@ -157,6 +157,19 @@ void LMyFFTDrawPhase::PaintPages(QPainter& p)
     if (showXTitle_)
         blit(xTitlePage_, xTitlePage_.image);
     blit(plotPage_, composed_);
+    PaintMouseMarks(p);
+}
+
+void LMyFFTDrawPhase::ClearPlot()
+{
+    for (QImage* img : {&plotPage_.image, &composed_, &xLabelPage_.image, &yLabelPage_.image, &xTitlePage_.image,
+                        &yTitlePage_.image, &yTitleCornerPage_.image, &titlePage_.image, &rightMarginPage_.image}) {
+        if (!img->isNull())
+            img->fill(background_);
+    }
+    composeDirty_ = false;
+    mouse_.readoutShown = false;
+    update();
 }
 
 void LMyFFTDrawPhase::paintEvent(QPaintEvent* /*event*/)

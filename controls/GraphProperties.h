@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include "GraphLabelFormat.h"
+
 // The values of the response graph's properties, kept together so that one
 // graph can take over another's (LMyFFTDrawPhase::AssignPlotProperties).
 // What each setter redraws is LMyFFTDrawPhase's business.
@@ -45,6 +47,8 @@ protected:
     int yLabelPrecision_ = 5;
     int xLabelDigits_ = 4;
     int yLabelDigits_ = 4;
+    TStringFloatFormat xLabelFormat_ = TStringFloatFormat::sffGeneral;
+    TStringFloatFormat yLabelFormat_ = TStringFloatFormat::sffGeneral;
     bool showHorzGrid_ = true;
     bool showVertGrid_ = true;
     bool showHorzTicks_ = true;
@@ -66,4 +70,5 @@ protected:
     LabelFont mouseCoordFont_;
     SampleRate sampleRate_ = SampleRate::n48000;
     FFTNumber fftNumber_ = FFTNumber::n4096;
+    int lineSize_ = 1;
 };

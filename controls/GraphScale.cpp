@@ -67,8 +67,18 @@ void LMyFFTDrawPhase::SettleRange(double lo, double hi, double& outMin, double& 
 
 void LMyFFTDrawPhase::FindXMaxMin()
 {
-    if (!xAutoScale_)
-        return;
+    if (xAutoScale_)
+        DeriveXRange();
+}
+
+void LMyFFTDrawPhase::FindYMaxMin()
+{
+    if (yAutoScale_)
+        DeriveYRange();
+}
+
+void LMyFFTDrawPhase::DeriveXRange()
+{
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     for (const Curve& c : curves_) {
@@ -84,10 +94,8 @@ void LMyFFTDrawPhase::FindXMaxMin()
     SettleRange(lo, hi, xMin_, xMax_);
 }
 
-void LMyFFTDrawPhase::FindYMaxMin()
+void LMyFFTDrawPhase::DeriveYRange()
 {
-    if (!yAutoScale_)
-        return;
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     for (const Curve& c : curves_)

@@ -113,3 +113,20 @@ void LMyFFTDrawPhase::SetNumVertGrid(int n)
 {
     Assign(numVertGrid_, std::max(0, n), Scale);
 }
+
+void LMyFFTDrawPhase::AssignPlotProperties(const LMyFFTDrawPhase& other)
+{
+    static_cast<LGraphProperties&>(*this) = other;
+    Invalidate(Layout);
+}
+
+void LMyFFTDrawPhase::AssignPlot(const LMyFFTDrawPhase& other)
+{
+    AssignPlotProperties(other);
+    AssignPlotData(other);
+}
+
+void LMyFFTDrawPhase::Change()
+{
+    emit OnChange(this);
+}

@@ -38,7 +38,6 @@ class QPainter;
 class LMyFFTDrawPhase : public QWidget, public LCurveGraph, public LGraphProperties {
     Q_OBJECT
 public:
-
     static constexpr int BlockCount = 50;
     static constexpr int FillCapacity = 4096;
 
@@ -54,6 +53,24 @@ public:
     bool GetPlotColor(int id, QColor& colour) const;
     bool SetPlotColor(const QColor& colour, int id);
     bool GetPlotY(int id, std::vector<double>& y) const;
+    // x values of a curve drawn without them are 0, 1, ..., n - 1.
+    bool GetPlotX(int id, std::vector<double>& x) const;
+    bool GetPlotNumPoints(int id, int& n) const;
+    // Styles: 0 line, 1 and 2 a square at each point (1 filled), 3 and 4
+    // line and squares (3 filled); others are held to 0..4.
+    bool SetPlotStyle(int style, int id);
+    bool GetPlotStyle(int id, int& style) const;
+    // Takes over another graph's curves (replacing or adding to these), its
+    // property values, or both.
+    void AssignPlotData(const LMyFFTDrawPhase& other);
+    void AppendPlotData(const LMyFFTDrawPhase& other);
+    void AssignPlotProperties(const LMyFFTDrawPhase& other);
+    void AssignPlot(const LMyFFTDrawPhase& other);
+    // Fills every page with the background until the next drawing.
+    void ClearPlot();
+    // A line size kept for the owner; the drawing does not use it.
+    int LineSize() const { return lineSize_; }
+    void SetLineSize(int n) { lineSize_ = n; }
 
     // Composes the overlay on the plot page and copies it to the screen.
     void UpdateCurvePage();
@@ -64,6 +81,9 @@ public:
     // Size of the plot page in pixels (mouse hit-testing).
     int GetPlotWidth() const;
     int GetPlotHeight() const;
+    // Narrows (or widens, up to the control's width) the plot page until the
+    // next layout.
+    void SetPlotWidth(int w);
     // The plot page's place in the control.
     QRect PlotRect() const;
 
@@ -149,6 +169,10 @@ public:
     void SetXLabelDigits(int n) { Assign(xLabelDigits_, n, Layout); }
     int YLabelDigits() const { return yLabelDigits_; }
     void SetYLabelDigits(int n) { Assign(yLabelDigits_, n, Layout); }
+    TStringFloatFormat XLabelFormat() const { return xLabelFormat_; }
+    void SetXLabelFormat(TStringFloatFormat f) { Assign(xLabelFormat_, f, Layout); }
+    TStringFloatFormat YLabelFormat() const { return yLabelFormat_; }
+    void SetYLabelFormat(TStringFloatFormat f) { Assign(yLabelFormat_, f, Layout); }
     bool ShowHorzGrid() const { return showHorzGrid_; }
     void SetShowHorzGrid(bool on) { Assign(showHorzGrid_, on, GridLook); }
     bool ShowVertGrid() const { return showVertGrid_; }
@@ -187,7 +211,25 @@ public:
     // Data x of a frequency: log10(f) / log10(Nyquist) * n.
     double FrequencyX(double hz) const;
 
+    // --- mouse navigation, for an owner to call from its mouse handlers
+    // (the control does not call them itself). With MouseControl on, a
+    // left-button drag pans, with Alt stretches away from the lower ends of
+    // the ranges, with Ctrl draws a zoom rectangle that becomes the ranges on
+    // release; a double click sets the ranges to the data. Every move sets
+    // MouseX and MouseY and, unless it pans or stretches, shows them on the
+    // coordinate page. Positions are in control pixels.
+    void MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove1(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void DblClick1();
+    double MouseX() const { return mouse_.x; }
+    double MouseY() const { return mouse_.y; }
+
+    // Raises OnChange.
+    virtual void Change();
+
 signals:
+    void OnChange(LMyFFTDrawPhase* sender);
     // Pointer events in control coordinates; moves are reported also with no
     // button held, so the owner can show which block is under the pointer.
     void MouseDown(LMyFFTDrawPhase* sender, Qt::MouseButton button, int x, int y);
@@ -281,6 +323,9 @@ private:
 
     // The curve list (GraphCurves.cpp).
     bool StoreCurve(std::vector<double> x, std::span<const double> y, int id, Rgb colour, int style);
+    // Replaces the values of the curve with this id (its colour and style
+    // stay) or adds it; true when it existed. Draws nothing.
+    bool PutCurve(int id, std::vector<double> x, std::span<const double> y, const QColor& colour, int style);
     Curve* FindCurve(int id);
     const Curve* FindCurve(int id) const;
     void CurvesChanged();
@@ -305,8 +350,11 @@ private:
     }
 
     // Ranges and the data <-> pixel mapping (GraphScale.cpp).
+    // With auto-scaling on, the range follows the data.
     void FindXMaxMin();
     void FindYMaxMin();
+    void DeriveXRange();
+    void DeriveYRange();
     void SettleRange(double lo, double hi, double& outMin, double& outMax);
     void CompareMaxMin();
     void CalculateLogMaxMin();
@@ -324,7 +372,8 @@ private:
     void DrawXAxisLabels();
     void DrawYAxisLabels();
     void DrawTitles();
-    QString FormatLabel(double v, int precision) const;
+    QString FormatXLabel(double v) const;
+    QString FormatYLabel(double v) const;
     std::vector<double> VerticalGridX() const;
     std::vector<double> HorizontalGridY() const;
     // Whole-pixel rows of the horizontal grid lines inside the plot page.
@@ -348,6 +397,23 @@ private:
     void DrawAllPlots();
     void DrawOnePlot(QImage& img, const Curve& c);
     void PaintPages(QPainter& p);
+
+    // Mouse navigation (GraphMouse.cpp).
+    enum class MouseMode { None, Pan, Stretch, Zoom };
+    struct MouseState {
+        MouseMode mode = MouseMode::None;
+        QPoint anchor;  // where the button went down
+        QPoint last;    // the last position
+        double x = 0.0;
+        double y = 0.0;
+        bool readoutShown = false;
+    };
+    // Moves the ranges by a pointer movement: both ends (pan) or the upper
+    // ends (stretch).
+    void MoveRanges(int dx, int dy, bool stretch);
+    void ShowReadout();
+    // The coordinate readout and the zoom rectangle, over the pages.
+    void PaintMouseMarks(QPainter& p);
 
     // The overlay, painted on a copy of the plot page (GraphOverlay.cpp).
     void ComposePlotPage();
@@ -383,4 +449,6 @@ private:
     CurveDisplay curve_;
     GuideLine guide_;
     FreeText freeText_;
+
+    MouseState mouse_;
 };
