@@ -230,6 +230,7 @@ public:
 
 signals:
     void OnChange(LMyFFTDrawPhase* sender);
+
     // Pointer events in control coordinates; moves are reported also with no
     // button held, so the owner can show which block is under the pointer.
     void MouseDown(LMyFFTDrawPhase* sender, Qt::MouseButton button, int x, int y);

@@ -75,16 +75,32 @@ TEST(GraphCurves, StylesAreHeldToTheirRange)
     }
 }
 
-TEST(GraphCurves, SquaresOfTheFilledStyleShowTheCurveColour)
+TEST(GraphCurves, EachStyleDrawsItsOwnPicture)
 {
     LMyFFTDrawPhase g;
     g.resize(400, 200);
-    g.FFTDraw(V{0.0, 1.0, 0.0, 1.0}, 3, Colors::Blue, 0);
+    g.SetXAutoScale(false);
+    g.SetYAutoScale(false);
+    g.SetXYMinMax(0.0, 4.0, 0.0, 3.0);
     g.SetPointSize(6);
-    const int line = CountColour(g.Snapshot(), g.PlotRect(), 0x0000ff);
-    ASSERT_TRUE(g.SetPlotStyle(1, 3));
-    g.Redraw();
-    EXPECT_GT(CountColour(g.Snapshot(), g.PlotRect(), 0x0000ff), line);
+    g.FFTDraw(V{1.0, 2.0, 3.0}, V{1.0, 2.0, 1.0}, 3, Colors::Blue, 0);
+    const auto blue = [&](int style) {
+        EXPECT_TRUE(g.SetPlotStyle(style, 3));
+        g.Redraw();
+        const QImage shot = g.Snapshot();
+        return CountColour(shot, g.PlotRect(), 0x0000ff);
+    };
+    const int line = blue(0);
+    const int filled = blue(1);
+    const int open = blue(2);
+    const int lineAndFilled = blue(3);
+    const int lineAndOpen = blue(4);
+    EXPECT_GT(line, 0);
+    EXPECT_GT(open, 0);
+    EXPECT_GT(filled, open);
+    EXPECT_GT(lineAndOpen, open);
+    EXPECT_GT(lineAndFilled, lineAndOpen);
+    EXPECT_GT(lineAndFilled, filled);
 }
 
 std::vector<int> Ids(const LMyFFTDrawPhase& g)
