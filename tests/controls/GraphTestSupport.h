@@ -4,6 +4,10 @@
 #include <QRect>
 #include <QRgb>
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 // Pixels of a colour inside a rectangle of a screenshot.
 inline int CountColour(const QImage& img, const QRect& box, QRgb colour)
 {
@@ -15,4 +19,11 @@ inline int CountColour(const QImage& img, const QRect& box, QRgb colour)
         }
     }
     return n;
+}
+
+// The test name of a table row: the row's name.
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
 }

@@ -23,4 +23,7 @@ zan_add_widget_test(zan-graph-tests controls
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GraphTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GraphScreenshotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GraphNavigationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GraphLabelFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GraphCurveOperationsTest.cpp
   LIBS zan_graph)
