@@ -4,9 +4,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The namespaces of the sandbox: a network with loopback only and a mount
 # table of its own, in which the machine's serial ports and HID nodes are
-# covered; a process tree of its own, so that nothing started inside
-# outlives it. A user who is not root needs a user namespace to make them.
-sandbox_namespaces=(--net --mount --pid --fork --kill-child --mount-proc)
+# covered. A user who is not root needs a user namespace to make them.
+sandbox_namespaces=(--net --mount)
 
 # Prints the unshare options that make the sandbox on this machine; fails
 # when none do.

@@ -3,8 +3,7 @@
 # editor and zan-fakeproc, and starts both in one sandbox (scripts/sandbox.sh).
 # The fake processor listens on 127.0.0.1:9761 with settings of its own, so
 # that the read-back shows: its preset name, In A's gain at -6.0 dB and two
-# stored presets. Closing the editor stops the fake. The sandbox keeps the
-# machine's /tmp, where the desktop's display is found.
+# stored presets. Closing the editor stops the fake.
 # ZAN_BUILD_DIR names another, configured build tree to take them from.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -19,7 +18,7 @@ if [ "${1:-}" != --inside ]; then
     configure_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
   ninja -C "$tree" zan-editor zan-fakeproc
-  exec bash "$top/scripts/sandbox.sh" --shared-tmp bash "$top/scripts/try.sh" --inside "$tree"
+  exec bash "$top/scripts/sandbox.sh" bash "$top/scripts/try.sh" --inside "$tree"
 fi
 tree=$2
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/sandbox.sh as a user runs it: inside, only the loopback interface
-# exists, the machine's serial and HID nodes read as empty, /tmp is its own
-# and pseudo-terminals work; outside, once it has ended, no process, mount or
+# exists, the machine's serial and HID nodes read as empty and
+# pseudo-terminals work; outside, once it has ended, no process, mount or
 # interface of it is left. A serial node is first given content in a mount
 # namespace of the test's own, so that "reads as empty" is the sandbox's
 # doing and not the surroundings'.
@@ -31,14 +31,6 @@ links=$(bash "$sandbox" ip -o link show | awk -F': ' '{print $2}')
 [ "$links" = lo ] || fail "interfaces inside: $(echo $links), expected lo alone"
 addresses=$(bash "$sandbox" ip -o addr show lo)
 grep -q 'inet 127.0.0.1/8' <<<"$addresses" || fail "loopback has no 127.0.0.1 inside: $addresses"
-
-# /tmp: a fresh one inside, unless shared; nothing written there shows outside.
-mine=$(mktemp /tmp/zan-sandbox-test-XXXXXX)
-[ "$(bash "$sandbox" bash -c 'ls -A /tmp | wc -l')" = 0 ] || fail "/tmp inside is not empty"
-bash "$sandbox" --shared-tmp test -e "$mine" || fail "--shared-tmp does not show the machine's /tmp"
-bash "$sandbox" touch "$mine.inside"
-[ ! -e "$mine.inside" ] || fail "a file made in /tmp inside shows outside"
-rm -f "$mine" "$mine.inside"
 
 status=0
 bash "$sandbox" bash -c 'exit 7' || status=$?
@@ -86,4 +78,4 @@ for _ in $(seq 50); do [ -z "$(left_over)" ] && break; sleep 0.1; done
 [ "$(ip -o link show)" = "$links_before" ] || fail "the interfaces outside changed"
 
 [ "$failures" = 0 ] || exit 1
-echo "PASS: loopback alone, serial nodes empty, /tmp private and pseudo-terminals working inside; nothing left outside"
+echo "PASS: loopback alone, serial nodes empty and pseudo-terminals working inside; nothing left outside"
