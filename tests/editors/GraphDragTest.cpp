@@ -169,7 +169,7 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
     EXPECT_TRUE(Get<LBitmapButton>(QStringLiteral("rzbEq1InA"))->Down());
     EXPECT_FALSE(Get<LBitmapButton>(QStringLiteral("rzbEq3InA"))->Down());
     RunTimers();
-    Settle(50);
+    Settle();
     EXPECT_TRUE(Frames(PeqCode).empty()) << "a press sends nothing";
     const QImage before = graph->Snapshot();
 
@@ -205,7 +205,7 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
         Move(graph, row.at);
         const auto frame = NextFrame(PeqCode, count);
         ASSERT_TRUE(frame);
-        Settle(60);
+        Settle();
         EXPECT_EQ(Frames(PeqCode).size(), count + 1) << "one command per move";
         const std::vector<std::uint8_t> payload{0,
                                                 0,
@@ -239,7 +239,7 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
     EXPECT_EQ(main().SelectedGraphPoint, -1);
     Move(graph, At(3000.0, -5.0), Qt::NoButton);
     RunTimers();
-    Settle(100);
+    Settle();
     EXPECT_EQ(Frames(PeqCode).size(), count);
     const ImageBytes image = fake.Image();
     const std::size_t band = ChannelBlock(0) + Layout::InputFields.peq;
@@ -310,7 +310,7 @@ TEST_F(GraphDragTest, DraggingTheHighCutSendsTheLowPass)
     EXPECT_EQ(Get<LValueEdit>(QStringLiteral("cvdHighCutFreqOut2"))->palette().color(QPalette::Text),
               QColor(0, 128, 0));
     Release(graph, to);
-    Settle(50);
+    Settle();
     EXPECT_TRUE(Frames(PeqCode).empty());
     EXPECT_TRUE(Frames(HighPassCode).empty());
 }

@@ -88,7 +88,7 @@ protected:
     std::vector<SentPeq> PeqSince(std::size_t before)
     {
         RunTimers();
-        Settle(100);
+        Settle();
         std::vector<SentPeq> out;
         const auto frames = Frames(PeqCode);
         for (std::size_t i = before; i < frames.size(); ++i)
@@ -372,7 +372,7 @@ TEST_F(PeqEditorTest, ResetPutsEveryBandBackToTheDefaultTableThroughTheDialog)
         EXPECT_EQ(fmPeqRst->lbReset->text(), QStringLiteral("Are you sure to RESET EQ ?"));
         fmPeqRst->btnCancel->click();
         EXPECT_FALSE(fmPeqRst->isVisible());
-        Settle(50);
+        Settle();
         EXPECT_TRUE(sent.empty());
 
         // Band 3 current, then OK.
@@ -494,7 +494,7 @@ TEST_F(PeqEditorTest, BypassOfALinkedChannelSetsTheGroupsBitsAndSendsOneCommand)
         main().SetUpdating(false);
         EXPECT_EQ(main().Unit()->GetEqBypassBits(row.ch), row.bitsAfter);
         ASSERT_TRUE(WaitForFrames(CMD_EQ_BYPASS, before + 1));
-        Settle(100);
+        Settle();
         const auto frames = Frames(CMD_EQ_BYPASS);
         ASSERT_EQ(frames.size(), before + 1);
         EXPECT_EQ(frames.back().id, main().DeviceId);
