@@ -177,6 +177,8 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         {"--listen", "127.0.0.1"},
         {"--listen", "127.0.0.1:0", "--locked", "12"},
         {"--listen", "127.0.0.1:0", "--id", "0"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "-5"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "1001"},
         {},
     };
     for (const auto& args : cases) {

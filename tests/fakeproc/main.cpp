@@ -4,6 +4,7 @@
 #include "FakeTcpServer.h"
 
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -21,6 +22,7 @@ struct Options {
     std::optional<std::string> password;
     std::optional<std::string> identity;
     std::optional<std::string> record;  // file for the received frames, written at the end
+    unsigned replyDelayMs = 0;          // every reply held back this long
 };
 
 template <typename T>
@@ -56,6 +58,9 @@ std::optional<Options> Parse(int argc, char** argv)
             o.identity = std::string(value);
         } else if (arg == "--record") {
             o.record = std::string(value);
+        } else if (arg == "--reply-delay") {
+            if (!ParseNumber(value, o.replyDelayMs) || o.replyDelayMs > 1000)
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
@@ -89,7 +94,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: zan-fakeproc --listen 127.0.0.1:PORT [--id N] [--locked PASS] [--identity TEXT]"
-                     " [--record FILE]\n");
+                     " [--record FILE] [--reply-delay MS]\n");
         return 2;
     }
     if (!fakeproc::FakeTcpServer::IsLoopback(options->address)) {
@@ -115,6 +120,11 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < pass.size(); ++i)
             pass[i] = static_cast<std::uint8_t>((*options->password)[i]);
         processor.SetLock(true, pass);
+    }
+    if (options->replyDelayMs > 0) {
+        fakeproc::Faults faults;
+        faults.replyDelay = std::chrono::milliseconds(options->replyDelayMs);
+        processor.SetFaults(faults);
     }
 
     try {
