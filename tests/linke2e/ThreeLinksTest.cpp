@@ -216,7 +216,9 @@ void ThreeLinks::RunNoAnswer()
     ASSERT_TRUE(main().Link);
     main().SetReplyTimeout(ShortTimeoutMs);
     ASSERT_TRUE(WaitUntil([this] { return !main().Link; }, WaitMs));
-    // The hello and its three retries, nothing else.
+    // The hello and its three retries, nothing else. The fake may read them
+    // well after the link gave up.
+    WaitUntil([this] { return ReceivedCodes().size() >= 4; }, WaitMs);
     const auto codes = ReceivedCodes();
     EXPECT_EQ(codes, std::vector<int>(4, code::Hello));
     ExpectOffline();
@@ -320,7 +322,9 @@ TEST_P(DeviceIdLinks, AProcessorWithAnotherIdEndsTheAttempt)
     ASSERT_TRUE(main().Link);
     main().SetReplyTimeout(ShortTimeoutMs);
     ASSERT_TRUE(WaitUntil([this] { return !main().Link; }, WaitMs));
-    // The hello to ID 1 and its three retries, none answered.
+    // The hello to ID 1 and its three retries, none answered (and read by
+    // the fake perhaps well after the link gave up).
+    WaitUntil([this] { return ReceivedCodes().size() >= 4; }, WaitMs);
     EXPECT_EQ(ReceivedCodes(), std::vector<int>(4, code::Hello));
     EXPECT_EQ(main().Online, 0);
     EXPECT_EQ(main().Connected, 0);
