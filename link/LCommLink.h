@@ -53,6 +53,7 @@ public:
     int Retries() const { return proc_->Retries(); }
     int RewriteRequests() const { return proc_->RewriteRequests(); }
     bool Busy() const { return proc_->Busy(); }
+    const LNetProc& Transport() const { return *proc_; }
 
 private:
     // For the transport: the port's writes, and the "COM R " line of each

@@ -157,26 +157,6 @@ for code, f, g, q in SECTIONS:
 
 
 # ---- slopes
-def analog_stage(a, b, f, high):
-    """1/(1 + a s + b s^2) (or with s -> 1/s), pre-warped to F, as a digital section."""
-    wc = 2.0 * FS * math.tan(math.pi * f / FS)
-    if high:
-        num, den = [1.0, 0.0, 0.0], [1.0, a * wc, b * wc * wc]
-    else:
-        num, den = [0.0, 0.0, 1.0], [b / (wc * wc), a / wc, 1.0]
-    return ba_response(*signal.bilinear(num, den, fs=FS))
-
-
-def bessel_first_stage(order):
-    """(a, b) of the most damped second-order stage of scipy's Bessel design
-    (the pole pair nearest the real axis), the first stage of the table."""
-    _, p, _ = signal.bessel(order, 1.0, norm="mag", analog=True, output="zpk")
-    pairs = sorted((r for r in p if r.imag > 1e-12), key=lambda r: abs(r.imag))
-    r = pairs[0]
-    w2 = abs(r) ** 2
-    return -2.0 * r.real / w2, 1.0 / w2
-
-
 # slope code -> (family, order)
 SLOPES = {
     1: ("bw", 1), 2: ("bl", 1), 3: ("bw", 2), 4: ("bl", 2), 5: ("lr", 1), 6: ("bw", 3), 7: ("bl", 3),
@@ -192,13 +172,7 @@ def slope_reference(code, f, high):
         return sos_response(signal.butter(order, f, btype, fs=FS, output="sos"))
     if family == "lr":
         return sos_response(signal.butter(order, f, btype, fs=FS, output="sos")) ** 2
-    h = sos_response(signal.bessel(order, f, btype, norm="mag", fs=FS, output="sos"))
-    if order == 8:
-        # The processor's order-8 table has b = 0.3126 in its first stage
-        # where the design gives 0.3162; the rest is the design's.
-        a_true, b_true = bessel_first_stage(8)
-        h = h * analog_stage(1.1112, 0.3126, f, high) / analog_stage(a_true, b_true, f, high)
-    return h
+    return sos_response(signal.bessel(order, f, btype, norm="mag", fs=FS, output="sos"))
 
 
 check("bypass", ("slope", "high", 0, 1000.0), np.ones(POINTS, dtype=complex), SECTION_DB, SECTION_UNITS)

@@ -94,11 +94,12 @@ protected:
         Quiet();
     }
 
-    // Stops the level poll, lets the queue drain and clears both records.
+    // Stops the level poll, waits until every frame written has been
+    // answered and clears both records.
     void Quiet()
     {
         main().tmInLevelDet->stop();
-        WaitUntil([] { return false; }, 150);
+        EXPECT_TRUE(WaitLinkIdle());
         fake.ClearReceived();
         sent.clear();
     }
@@ -262,7 +263,7 @@ TEST_F(ChannelDialogs, NameListRenameReachesTheProcessorAsOneFrame)
     const auto frames = WaitForWire(CM_QDR_CHANNEL_NAME::kCode, 1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], Frame(0x3D, NamePayload(1, "Vocal")));
-    WaitUntil([] { return false; }, 150);
+    EXPECT_TRUE(WaitLinkIdle());
     const ImageBytes kept = fake.Image();
     EXPECT_EQ(std::string(kept.begin() + ChannelBlock(1), kept.begin() + ChannelBlock(1) + 8),
               std::string("Vocal\0\0\0", 8));
@@ -375,7 +376,7 @@ TEST_F(ChannelDialogs, CopyOnlineSendsTheCopyCommandAndReadsTheDeviceBack)
         (c.outputs ? copy().cbOutDestination : copy().cbInDestination)->setCurrentIndex(c.destination);
         (c.outputs ? copy().bnOutChCopy : copy().bnInChCopy)->click();
         if (c.frame.empty()) {
-            WaitUntil([] { return false; }, 150);
+            EXPECT_TRUE(WaitLinkIdle());
             EXPECT_TRUE(Wire(CMD_COPY_CHANNEL).empty());
             continue;
         }
@@ -424,7 +425,7 @@ TEST_F(ChannelDialogs, CopyWithNoItemChosenDoesNothing)
     GoOnline();
     copy().cbOutSource->setCurrentIndex(-1);
     copy().bnOutChCopy->click();
-    WaitUntil([] { return false; }, 150);
+    EXPECT_TRUE(WaitLinkIdle());
     EXPECT_TRUE(fake.Received().empty());
     EXPECT_TRUE(sent.empty());
 }
@@ -554,7 +555,7 @@ TEST_P(TestSignalActs, FramesAndImageFollowTheChoice)
     for (const Payload& p : c.frames)
         expected.push_back(Frame(0x39, p));
     EXPECT_EQ(frames, expected);
-    WaitUntil([] { return false; }, 150);
+    EXPECT_TRUE(WaitLinkIdle());
     EXPECT_EQ(TestSignalBytes(fake.Image()), c.image);
 }
 

@@ -420,7 +420,7 @@ TEST_F(LockSetupDialog, OfflineSaysConnectFirstAndSendsNothing)
     setup().btnExit->click();
     EXPECT_FALSE(setup().isVisible());
     EXPECT_TRUE(sent.empty());
-    EXPECT_TRUE(fake.Received().empty());
+    EXPECT_EQ(main().Link, nullptr);
 }
 
 }  // namespace

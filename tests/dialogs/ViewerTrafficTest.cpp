@@ -193,7 +193,16 @@ TEST_P(ViewerTrafficLink, NeverShowsAPasswordNorTheCheckByteThatGivesItAway)
     ASSERT_TRUE(FakeReceived(CM_QDR_PASS_SUBMIT::kCode));
     main().SendCommand(CM_QDR_SET_LOCK(1, password), true, FrameModeFramed);
     ASSERT_TRUE(FakeReceived(CM_QDR_SET_LOCK::kCode));
-    QApplication::processEvents();
+    // The serial link posts its write line once the port's write has
+    // returned, which may be after the fake has read the frame.
+    const QString lockWrite = GetParam().write + Hex({0x10, 0x02, 0x00, 0x01, 0x05, 0x2F});
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QStringList now = Lines();
+            return std::any_of(now.begin(), now.end(), [&](const QString& l) { return l.startsWith(lockWrite); });
+        },
+        WaitMs))
+        << Lines().join('\n').right(2000).toStdString();
 
     const QStringList lines = Lines();
     // 10 02 00 01 06 2D 00 37 33 31 39 10 03 27 and

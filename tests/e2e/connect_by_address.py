@@ -31,8 +31,8 @@ import time
 
 from x11_session import (BUTTON_ROW, CONNECT_S, DEVICE_PORT, DIALOG_S, MAIN_TITLE, ONLINE_TAIL, SCAN_SIZE,
                          SCAN_TITLE, START_S, Failure, Session, check, connect_by_address, describe, dialog_origin,
-                         grab_screen, one_window, read_record, region, require_tools, rest_pointer, screen_box,
-                         script_main, tool, wait_read_back, wait_until)
+                         frame_codes, grab_rgb, grab_screen, one_window, read_record, region, require_tools,
+                         rest_pointer, screen_box, script_main, tool, wait_read_back, wait_until)
 
 HELLO, IDENTITY, READ_PARAM_BLOCK = 0x10, 0x13, 0x27
 PARAM_BLOCKS = 22
@@ -43,19 +43,16 @@ def changed_share(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]) / (len(a) // 3)
 
 
-def frame_codes(frames):
-    """(code, payload) of each well-formed frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
-    out = []
-    for f in frames:
-        if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02 and len(f) == f[4] + 8:
-            out.append((f[5], f[6:6 + f[4] - 1]))
-    return out
+def well_formed(frame):
+    """10 02 SRC DST LEN CODE payload 10 03 XOR, its length as LEN says."""
+    return len(frame) >= 9 and frame[0] == 0x10 and frame[1] == 0x02 and len(frame) == frame[4] + 8
 
 
 def check_record(frames):
-    """The connection procedure's frames arrived in order; the number of frames."""
+    """The connection procedure's frames arrived in order, immediate repeats folded; the number of frames."""
+    malformed = [f for f in frames if not well_formed(f)]
+    check(not malformed, f"{len(malformed)} of {len(frames)} received frames are malformed")
     codes = frame_codes(frames)
-    check(len(codes) == len(frames), f"{len(frames) - len(codes)} of {len(frames)} received frames are malformed")
     order = [c for c, _ in codes]
     check(HELLO in order, f"no hello (0x10) among the {len(order)} frames the fake received")
     check(IDENTITY in order and order.index(IDENTITY) > order.index(HELLO),
@@ -96,7 +93,6 @@ def run(editor_path, fake_path):
             # Levels are asked for once the last block is in: lit meter
             # segments tell that the read-back is over.
             wait_read_back(env, folder, seen.main_window, editor)
-            time.sleep(0.5)
             width, _, online_rgb = grab_screen(env, folder, "zan-connect-online.png")
 
             fake.send_signal(signal.SIGTERM)
@@ -112,22 +108,33 @@ def run(editor_path, fake_path):
             broken = one_window(env, SCAN_TITLE, "scan dialog after the link broke", LINK_BROKEN_S, editor)
             print(f"scan dialog back {time.monotonic() - stopped:.1f} s after the fake stopped")
             broken_origin = dialog_origin(env, broken, SCAN_SIZE, "scan dialog")
-            time.sleep(1.0)
-            _, _, broken_rgb = grab_screen(env, folder, "zan-connect-link-broken.png")
             # The dialog's button row lies over the main window's meters and
             # faders: it no longer looks like the online window there, and
-            # looks as it did when the first scan was over (buttons enabled).
+            # takes the look its buttons had, enabled, before Scaning.
             box = screen_box(broken_origin, BUTTON_ROW)
+            enabled = seen.enabled_row
+
+            def broken_row():
+                shot_width, _, rgb = grab_rgb(env, folder)
+                return region(shot_width, rgb, box)
+
+            try:
+                wait_until("the broken link's button row with its buttons enabled", DIALOG_S,
+                           lambda: broken_row() == enabled, editor)
+            except Failure:
+                row = broken_row()
+                raise Failure(f"the dialog's button row differs in {changed_share(row, enabled):.0%} of its pixels "
+                              "from its enabled look before Scaning")
+            _, _, broken_rgb = grab_screen(env, folder, "zan-connect-link-broken.png")
             row = region(width, broken_rgb, box)
             covered = changed_share(region(width, online_rgb, box), row)
             check(covered >= 0.3,
                   f"only {covered:.0%} of the dialog's button row differs from the main window behind it")
             if seen.no_device is not None:
-                check(row == seen.no_device, f"the dialog's button row differs in "
-                      f"{changed_share(row, seen.no_device):.0%} of its pixels from its enabled look after the "
-                      "first scan")
-            print(f"the dialog's button row covers the main window ({covered:.0%} of its pixels changed)"
-                  + (", its buttons enabled as after the first scan" if seen.no_device is not None else ""))
+                check(seen.no_device == enabled, "the button row after the first scan differs from its look "
+                      "when Set was pressed")
+            print(f"the dialog's button row covers the main window ({covered:.0%} of its pixels changed), "
+                  "its buttons enabled as before Scaning")
     finally:
         print(f"ran {time.monotonic() - began:.1f} s")
 

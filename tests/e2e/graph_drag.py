@@ -25,7 +25,8 @@ import sys
 import time
 
 from x11_session import (Failure, Session, check, click_at, count_colours, form_origin, grab_rgb, grab_screen,
-                         page_button, require_tools, rest_pointer, script_main, wait_until, window_geometry, xdo)
+                         page_button, require_tools, rest_pointer, script_main, wait_main_still, wait_until,
+                         window_geometry, xdo)
 
 PEQ = 0x33
 BLOCK_RED = (255, 0, 0)
@@ -114,7 +115,7 @@ def run(editor_path, fake_path):
             return red_block(width, rgb, graph)
 
         wait_until("band 1's red block on In A's graph", PAGE_S, block_shown, editor)
-        time.sleep(0.5)
+        wait_main_still(env, folder, window, "In A's page", editor)
         width, _, before = grab_screen(env, folder, "zan-graph-drag-before.png")
         x0, y0 = red_block(width, before, graph) or (None, None)
         check(x0 is not None, "band 1's block went from In A's graph")
@@ -150,7 +151,7 @@ def run(editor_path, fake_path):
                           f"(needs {BLOCK_PIXELS}), at the old place {red_old_before} before and "
                           f"{seen.get('red old')} after; the curve above 0 dB near the new place: {purple_before} "
                           f"purple pixels before, {seen.get('purple')} after (needs 10 more)") from None
-        time.sleep(0.5)
+        wait_main_still(env, folder, window, "In A's graph after the drag", editor)
         grab_screen(env, folder, "zan-graph-drag-after.png")
         print(f"on the screen: red block {seen['red new']} pixels at the new place, {seen['red old']} at the old; "
               f"purple curve {purple_before} -> {seen['purple']} pixels above 0 dB")

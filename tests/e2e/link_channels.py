@@ -27,12 +27,11 @@ Leaves zan-link-*.png in the working folder.
 """
 
 import sys
-import time
 
-from x11_session import (DIALOG_S, READ_BACK_S, Session, check, click_at, describe, dialog_origin, form_origin,
-                         frame_codes, grab_rgb, grab_screen, menu_bar_items, one_window, page_button, region,
-                         require_tools, rest_pointer, screen_box, script_main, visible, wait_until, window_geometry,
-                         xdo)
+from x11_session import (DIALOG_S, READ_BACK_S, Session, check, click_at, click_point, describe, dialog_origin,
+                         form_origin, frame_codes, grab_rgb, grab_screen, menu_bar_items, one_window, page_button,
+                         region, require_tools, rest_pointer, screen_box, script_main, visible, wait_main_still,
+                         wait_still, wait_until, window_box, window_geometry)
 
 MUTE, COPY_CHANNEL, LINK, KEEPALIVE, PRESET_FLAGS = 0x35, 0x2A, 0x3B, 0x12, 0x22
 
@@ -43,8 +42,6 @@ LINK_SIZE = (987, 344)
 # in it, the row's first button (column In A) at (6, 2) in the box.
 B_FOLLOWS_A = (700 + 4 + 6, 10 + 59 + 2, 60, 26)   # rzbBLinkInA
 LINK_SET = (330, 302, 90, 30)                       # bnSet
-
-SETTLE_S = 1.5
 
 
 def mute_button(window_size, ch):
@@ -104,15 +101,17 @@ def run(editor_path, fake_path):
 
         items = menu_bar_items(env, folder, window, origin)
         check(len(items) > LINK_ITEM, f"{len(items)} items found on the menu bar: {items}")
-        xdo(env, "mousemove", *items[LINK_ITEM])
-        time.sleep(0.15)
-        xdo(env, "click", 1)
+        click_point(env, items[LINK_ITEM])
         dialog = one_window(env, LINK_TITLE, "Link dialog", DIALOG_S, editor)
         dialog_at = dialog_origin(env, dialog, LINK_SIZE, "Link dialog")
-        time.sleep(0.3)
+        dialog_box = window_box(env, dialog)
+        shown = wait_still(env, folder, dialog_box, "Link dialog", editor)
         click_at(env, dialog_at, B_FOLLOWS_A)
         rest_pointer(env)
-        time.sleep(0.3)
+        wait_until("In B's row in the Link dialog pressed", DIALOG_S,
+                   lambda: (lambda width, _, rgb: region(width, rgb, dialog_box))(*grab_rgb(env, folder)) != shown,
+                   editor)
+        wait_still(env, folder, dialog_box, "Link dialog", editor)
         grab_screen(env, folder, "zan-link-dialog.png")
         click_at(env, dialog_at, LINK_SET)
         rest_pointer(env)
@@ -122,7 +121,7 @@ def run(editor_path, fake_path):
         # In B's mute goes down only when the read-back shows the processor's copy.
         wait_until("In B's mute button down like In A's (the read-back of the copy)", READ_BACK_S,
                    lambda: (lambda now: now["mute B"] == now["mute A"])(look()), editor)
-        time.sleep(SETTLE_S)
+        wait_main_still(env, folder, window, "main window after the read-back", editor)
         after = look()
         check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) after the link change")
         check(after["mute B"] == after["mute A"] != before["mute A"], "In B's mute button did not stay down")

@@ -9,8 +9,9 @@ its file name field, the user types a path in a fresh folder without an
 extension and presses Enter. Checked: "<name>.prs" exists, is 1,060 bytes,
 begins with the file header and ends with CR LF, and nothing else was
 written. Then File > Open (Down once, Enter), the same path with its
-extension and Enter: the load runs to its end (its progress window, if it
-showed, has closed and the meters light), no window but the main one stays
+extension and Enter: the load runs to its end (its progress window showed
+and has closed, and the meters light; the fake holds each reply back 10 ms,
+so that the load lasts long enough for it), no window but the main one stays
 (no message window), the editor keeps running and its window looks as
 before; the processor received the preset's 221 commands, starting with the
 name the file holds, and the closing level request.
@@ -30,9 +31,9 @@ import os
 import sys
 import time
 
-from x11_session import (DIALOG_S, LIT_PIXELS, Failure, Session, check, describe, form_origin, frame_codes,
-                         grab_screen, lit_meter_pixels, menu_bar_items, one_window, require_tools, rest_pointer,
-                         script_main, visible, wait_until, window_geometry, xdo)
+from x11_session import (LIT_PIXELS, Session, check, choose_file_item, describe, form_origin, frame_codes,
+                         grab_screen, lit_meter_pixels, menu_bar_items, require_tools, script_main,
+                         type_into_file_dialog, visible, wait_main_still, wait_until, window_geometry)
 
 HEADER = b"*****ZANV010****"
 FILE_SIZE = 1060
@@ -48,48 +49,8 @@ OPEN_DOWNS, SAVE_DOWNS = 1, 2   # the File menu: Open, Save, ...
 # Limits: generous for a sanitizer build on a busy machine.
 FILE_S = 20
 LOAD_S = 120
-PROGRESS_SEEN_S = 5   # the progress window shows 0.1 s into a load that lasts that long
-ENTER_TRIES = 3
-ENTER_S = 4
-SETTLE_S = 1.5
+REPLY_DELAY_MS = 10  # the fake's delay of each reply: the load lasts seconds, its progress window shows
 SAME_LOOK = 0.05              # share of the main window's pixels allowed to differ (meters)
-
-
-def choose_file_item(env, editor, item, downs):
-    """File > the item downs places down, opened with the pointer and chosen with the keys."""
-    # The menu shows as a window of its own, without a WM_NAME: among all
-    # the visible windows, named or not, it is the new one.
-    windows = len(visible(env, ""))
-    xdo(env, "mousemove", *item)
-    time.sleep(0.15)
-    xdo(env, "click", 1)
-    rest_pointer(env)
-    wait_until("File menu", DIALOG_S, lambda: len(visible(env, "")) > windows, editor)
-    time.sleep(0.3)
-    for _ in range(downs):
-        xdo(env, "key", "Down")
-        time.sleep(0.1)
-    xdo(env, "key", "Return")
-
-
-def type_into_file_dialog(env, editor, title, text):
-    """Types text into the file dialog's name field, which has the keyboard, and presses Enter until
-    the dialog closes."""
-    one_window(env, title, f"file dialog ({title})", DIALOG_S, editor)
-    time.sleep(0.5)
-    xdo(env, "key", "ctrl+a")
-    xdo(env, "type", "--delay", 30, text)
-    time.sleep(0.3)
-    # A completion list still open takes the first Enter for itself.
-    for attempt in range(1, ENTER_TRIES + 1):
-        xdo(env, "key", "Return")
-        try:
-            wait_until(f"closing of the file dialog ({title})", ENTER_S, lambda: not visible(env, title), editor)
-            return
-        except Failure:
-            if attempt == ENTER_TRIES:
-                raise
-    raise Failure(f"the file dialog ({title}) stayed open")
 
 
 def wait_for_file(path, editor):
@@ -142,7 +103,8 @@ def run(editor_path, fake_path):
         folder = session.folder
         files = os.path.join(folder, "files")
         os.mkdir(files)
-        env, editor, fake, window = session.start_program(editor_path, fake_path)
+        env, editor, fake, window = session.start_program(editor_path, fake_path,
+                                                          ["--reply-delay", str(REPLY_DELAY_MS)])
         origin = form_origin(env, folder, window)
         items = menu_bar_items(env, folder, window, origin)
         check(len(items) > FILE_ITEM, f"no items found on the menu bar: {items}")
@@ -157,24 +119,22 @@ def run(editor_path, fake_path):
         check(os.listdir(files) == [os.path.basename(saved)], f"the folder holds {sorted(os.listdir(files))}")
         print(f"saved {os.path.basename(saved)}: {len(data)} bytes, name {data[16:16 + NAME_SIZE]!r}")
 
-        time.sleep(SETTLE_S)
+        wait_main_still(env, folder, window, "main window after the save", editor)
         width, _, before = grab_screen(env, folder, "zan-save-file-saved.png")
 
         choose_file_item(env, editor, items[FILE_ITEM], OPEN_DOWNS)
         type_into_file_dialog(env, editor, "^Open$", saved)
         opened = time.monotonic()
-        # The load's progress window shows while its commands go out; once
-        # it has closed, the level reply after the last command ended it.
-        try:
-            wait_until("progress window", PROGRESS_SEEN_S, lambda: visible(env, ".") != [window], editor)
-            print(f"a window showed {time.monotonic() - opened:.1f} s after the file dialog closed: {describe(env)}")
-        except Failure:
-            print(f"no progress window within {PROGRESS_SEEN_S} s: the load was over before it could show")
+        # The load's progress window shows while its commands go out (0.1 s
+        # into a load that lasts seconds); once it has closed, the level
+        # reply after the last command ended it.
+        wait_until("progress window", LOAD_S, lambda: visible(env, ".") != [window], editor)
+        print(f"a window showed {time.monotonic() - opened:.1f} s after the file dialog closed: {describe(env)}")
         wait_until("the main window alone, its meters lit (the load over)", LOAD_S,
                    lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
                    editor)
         print(f"the load was over {time.monotonic() - opened:.1f} s after the file dialog closed")
-        time.sleep(SETTLE_S)
+        wait_main_still(env, folder, window, "main window after the load", editor)
         check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) after opening the file")
         check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
         _, _, after = grab_screen(env, folder, "zan-save-file-opened.png")

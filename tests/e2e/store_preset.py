@@ -26,34 +26,22 @@ Leaves zan-store-*.png in the working folder.
 """
 
 import sys
-import time
 
-from x11_session import (DIALOG_S, LIT_PIXELS, Session, check, click_at, describe, dialog_origin, form_origin,
-                         frame_codes, grab_rgb, grab_screen, lit_meter_pixels, one_window, region, require_tools,
-                         rest_pointer, screen_box, script_main, visible, wait_until, window_geometry, xdo)
+from x11_session import (DIALOG_S, LIT_PIXELS, NAME_TITLE, Session, check, choose_list_row, click_at, describe,
+                         form_origin, frame_codes, grab_screen, lit_meter_pixels, preset_shown, require_tools,
+                         rest_pointer, script_main, visible, wait_still, wait_until, window_box, xdo)
 
 PRESET_NAME, STORE_PRESET, KEEPALIVE, LEVELS = 0x26, 0x21, 0x12, 0x40
 ROW = "U03"
 USER_PRESET = 3
 TYPED = "Main"
 
-LIST_TITLE, LIST_SIZE = "^Store Preset$", (250, 388)
-LIST_HEADING = (16, 8, 218, 24)    # lPresetSelect: a click there gives the list the keyboard
-NAME_TITLE, NAME_SIZE = "^Name$", (260, 122)
+LIST_TITLE = "^Store Preset$"
 NAME_FIELD = (66, 42, 178, 24)     # edName
 STORE_BUTTON = (240, 7, 70, 26)    # bStore, in the preset bar
-PRESET_SHOWN = (62, 10, 172, 20)   # lbPstNum and lbPstName, in the preset bar
 
 # Limits: generous for a sanitizer build on a busy machine.
 STORE_S = 60
-SETTLE_S = 1.5
-
-
-def preset_bar(window_size, rect):
-    """rect = (x, y, w, h) in the preset bar, in the form: the bar at ((W - 1124) / 2 + 10, H - 101)."""
-    w, h = window_size
-    x, y, rw, rh = rect
-    return ((w - 1124) // 2 + 10 + x, h - 101 + y, rw, rh)
 
 
 def check_store(frames):
@@ -80,48 +68,28 @@ def run(editor_path, fake_path):
         folder = session.folder
         env, editor, fake, window = session.start_program(editor_path, fake_path)
         origin = form_origin(env, folder, window)
-        size = window_geometry(env, window)[2:]
-        shown_box = screen_box(origin, preset_bar(size, PRESET_SHOWN))
-
-        def preset_shown():
-            width, _, rgb = grab_rgb(env, folder)
-            return region(width, rgb, shown_box)
-
-        shown_before = preset_shown()
-
-        click_at(env, origin, preset_bar(size, STORE_BUTTON))
-        rest_pointer(env)
-        store_list = one_window(env, LIST_TITLE, "store list", DIALOG_S, editor)
-        list_at = dialog_origin(env, store_list, LIST_SIZE, "store list")
-        click_at(env, list_at, LIST_HEADING)
-        rest_pointer(env)
+        shown_before = preset_shown(env, folder, window, origin)
         # The first key puts the list's cursor on the first row wherever it was.
-        for key in ("ctrl+Home", "Down", "Down"):
-            xdo(env, "key", key)
-            time.sleep(0.1)
-        time.sleep(0.3)
-        grab_screen(env, folder, "zan-store-list.png")
-        xdo(env, "key", "Return")
-
-        name = one_window(env, NAME_TITLE, "name dialog", DIALOG_S, editor)
-        name_at = dialog_origin(env, name, NAME_SIZE, "name dialog")
+        name, name_at = choose_list_row(env, folder, editor, window, origin, STORE_BUTTON, LIST_TITLE,
+                                        ("ctrl+Home", "Down", "Down"), "zan-store-list.png")
         click_at(env, name_at, NAME_FIELD)
         rest_pointer(env)
         xdo(env, "key", "ctrl+a")
         xdo(env, "type", "--delay", 60, TYPED)
-        time.sleep(0.3)
+        wait_still(env, folder, window_box(env, name), "name dialog", editor)
         grab_screen(env, folder, "zan-store-name.png")
         xdo(env, "key", "Return")
 
         wait_until("closing of the name dialog and the store list", DIALOG_S,
                    lambda: not visible(env, NAME_TITLE) and not visible(env, LIST_TITLE), editor)
-        time.sleep(SETTLE_S)
-        # The meters go dark while the store runs and light once it has ended.
+        # The store shows the new number and name and puts the meters out in
+        # one go; they light again once it has ended and the levels come.
+        wait_until("the preset bar's new number and name (the store begun)", STORE_S,
+                   lambda: preset_shown(env, folder, window, origin) != shown_before, editor)
         wait_until("the main window alone, its meters lit (the store over)", STORE_S,
                    lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
                    editor)
         check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
-        check(preset_shown() != shown_before, "the preset bar's number and name stayed as they were")
         grab_screen(env, folder, "zan-store-done.png")
 
         check_store(session.end_editor(editor, fake))

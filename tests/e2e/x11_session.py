@@ -138,9 +138,20 @@ def read_record(path):
     return frames
 
 
+def fold_repeats(frames):
+    """The frames with each one that repeats the frame just before it byte for
+    byte left out: after a reply time-out the transport writes its last frame
+    again, which a busy machine may cause at any point. The scripts count the
+    commands so folded; none of the commands they count is meant to go out
+    twice in a row."""
+    return [f for i, f in enumerate(frames) if i == 0 or f != frames[i - 1]]
+
+
 def frame_codes(frames):
-    """(code, payload) of each frame: 10 02 SRC DST LEN CODE payload 10 03 XOR."""
-    return [(f[5], bytes(f[6:6 + f[4] - 1])) for f in frames if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
+    """(code, payload) of each frame, immediate repeats folded (fold_repeats):
+    10 02 SRC DST LEN CODE payload 10 03 XOR."""
+    return [(f[5], bytes(f[6:6 + f[4] - 1])) for f in fold_repeats(frames)
+            if len(f) >= 9 and f[0] == 0x10 and f[1] == 0x02]
 
 
 def read_ppm(path):
@@ -275,31 +286,42 @@ class Session:
             self.program = process
         return process
 
-    def start_fake(self, fake_path, record, limit, address="127.0.0.1:0", stderr=subprocess.DEVNULL):
+    def start_fake(self, fake_path, record, limit, address="127.0.0.1:0", stderr=subprocess.DEVNULL, options=()):
         """zan-fakeproc listening on address (a free loopback port by default), recording what it
-        receives; returns (process, port)."""
-        fake = self.spawn("zan-fakeproc", [fake_path, "--listen", address, "--record", record],
+        receives, with more command-line options; returns (process, port)."""
+        fake = self.spawn("zan-fakeproc", [fake_path, "--listen", address, "--record", record, *options],
                           stdout=subprocess.PIPE, stderr=stderr)
         listening = Lines(fake).until("listening on", limit)
         return fake, int(re.search(r":(\d+)$", listening).group(1))
 
-    def start_program(self, editor_path, fake_path):
+    def start_connecting(self, editor_path, fake_path, fake_options=()):
         """The private X server with the pointer at rest; zan-fakeproc on 127.0.0.1:9761 recording
-        into record.txt, its errors in fake.log; the real program, its output in editor.log, connected
-        to the fake by address (connect_by_address) with its read-back over. All in the folder.
+        into record.txt with more options, its errors in fake.log; the real program, its output in
+        editor.log, its scan reaching the fake by address (connect_by_address). All in the folder.
         Returns (env, editor, fake, main_window)."""
         env = self.start_x()
         self.describe = lambda: f"visible windows: {describe(env)}"
         rest_pointer(env)
         with open(os.path.join(self.folder, "fake.log"), "wb") as fake_log:
-            fake, _ = self.start_fake(fake_path, self.record_path(), START_S, f"127.0.0.1:{DEVICE_PORT}", fake_log)
+            fake, _ = self.start_fake(fake_path, self.record_path(), START_S, f"127.0.0.1:{DEVICE_PORT}", fake_log,
+                                      fake_options)
         with open(os.path.join(self.folder, "editor.log"), "wb") as log:
             editor = self.spawn("editor", [editor_path], program=True, env=env, cwd=self.folder, stdout=log,
                                 stderr=subprocess.STDOUT)
         window = connect_by_address(env, self.folder, editor).main_window
+        return env, editor, fake, window
+
+    def wait_online(self, env, editor, window):
+        """Waits until the main window's title shows the link and the read-back is over."""
         wait_until(f"main window title ending with {ONLINE_TAIL!r}", CONNECT_S,
                    lambda: tool(env, "xdotool", "getwindowname", window).strip().endswith(ONLINE_TAIL), editor)
         wait_read_back(env, self.folder, window, editor)
+
+    def start_program(self, editor_path, fake_path, fake_options=()):
+        """start_connecting, then wait_online: the program connected with its read-back over.
+        Returns (env, editor, fake, main_window)."""
+        env, editor, fake, window = self.start_connecting(editor_path, fake_path, fake_options)
+        self.wait_online(env, editor, window)
         return env, editor, fake, window
 
     def end_editor(self, program, fake):
@@ -421,13 +443,56 @@ def screen_box(origin, rect):
     return (origin[0] + x, origin[1] + y, origin[0] + x + w, origin[1] + y + h)
 
 
+def click_point(env, point):
+    """A pointer click at point on the screen. The X server queues the move,
+    the press and the release in order and the program takes them in that
+    order, so no pause between them is needed."""
+    xdo(env, "mousemove", *point)
+    xdo(env, "click", 1)
+
+
 def click_at(env, origin, rect):
     """A pointer click in the middle of rect, given from origin."""
     left, top, right, bottom = screen_box(origin, rect)
-    xdo(env, "mousemove", (left + right) // 2, (top + bottom) // 2)
-    time.sleep(0.1)
-    xdo(env, "click", 1)
-    time.sleep(0.1)
+    click_point(env, ((left + right) // 2, (top + bottom) // 2))
+
+
+def focused(env):
+    return tool(env, "xdotool", "getwindowfocus").strip()
+
+
+def wait_focus(env, window, what, editor):
+    """Waits until window has the keyboard: keys sent before go elsewhere."""
+    wait_until(f"keyboard focus on the {what}", DIALOG_S, lambda: focused(env) == window, editor)
+
+
+def open_popup(env, point, what, editor):
+    """Clicks at point and waits for the popup window it opens (a menu has
+    no name: among all visible windows it is the new one). Once it is
+    mapped the program has made it the popup that takes the keys."""
+    windows = set(visible(env, ""))
+    click_point(env, point)
+    rest_pointer(env)
+    return wait_until(what, DIALOG_S, lambda: set(visible(env, "")) - windows, editor)
+
+
+def wait_still(env, folder, box, what, editor):
+    """Waits until box = (left, top, right, bottom) on the screen looks the same
+    in two grabs in a row (painted, nothing moving); its pixels."""
+    previous = [None]
+
+    def still():
+        width, _, rgb = grab_rgb(env, folder)
+        current = region(width, rgb, box)
+        same, previous[0] = current == previous[0], current
+        return current if same else None
+
+    return wait_until(f"{what} painted and still", DIALOG_S, still, editor)
+
+
+def window_box(env, window):
+    x, y, w, h = window_geometry(env, window)
+    return (x, y, x + w, y + h)
 
 
 def rest_pointer(env):
@@ -440,12 +505,23 @@ def region(width, rgb, box):
     return b"".join(rgb[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
 
 
+METERS_TOP, METERS_BOTTOM = 50, 86   # the main window's meter strips, in percent of its height
+
+
 def lit_meter_pixels(env, folder, window):
     """Pixels of a lit meter segment in the main window's meter strips (below its graphs)."""
     x, y, w, h = window_geometry(env, window)
     width, _, rgb = grab_rgb(env, folder)
-    strips = (x, y + h * 50 // 100, x + w, y + h * 86 // 100)
+    strips = (x, y + h * METERS_TOP // 100, x + w, y + h * METERS_BOTTOM // 100)
     return count_colours(width, rgb, strips, [METER_LIT])[METER_LIT]
+
+
+def wait_main_still(env, folder, window, what, editor):
+    """Waits until the main window above its meters, which move with every
+    level reply, is painted and still: the program paints the window in one
+    pass, so the rest of it is painted too."""
+    x, y, w, h = window_geometry(env, window)
+    return wait_still(env, folder, (x, y, x + w, y + h * METERS_TOP // 100), what, editor)
 
 
 def wait_read_back(env, folder, window, editor):
@@ -504,11 +580,12 @@ def open_id_dialog(env, origin, presses, editor):
 
 
 def type_address(env, origin, octets):
+    """Types the octets into the ID dialog's four fields, which it has the keyboard for: each click
+    gives its field the focus before the keys that follow it are taken."""
     for rect, octet in zip(ADDRESS_FIELDS, octets):
         click_at(env, origin, rect)
         xdo(env, "key", "ctrl+a")
         xdo(env, "type", "--delay", 40, octet)
-        time.sleep(0.1)
 
 
 class AddressConnection:
@@ -518,8 +595,9 @@ class AddressConnection:
     client area on the screen; first_scan_s: seconds until the first scan
     (the factory address) gave up and enabled the buttons, None when the
     dialog painted too late to see them disabled; no_device: the dialog's
-    button row as it looked then (None likewise); scaning_pressed: the
-    monotonic time "Scaning" was pressed.
+    button row as it looked then (None likewise); enabled_row: the button
+    row, its buttons enabled, once the ID dialog has closed; scaning_pressed:
+    the monotonic time "Scaning" was pressed.
     """
 
     def __init__(self):
@@ -527,6 +605,7 @@ class AddressConnection:
         self.scan_origin = None
         self.first_scan_s = None
         self.no_device = None
+        self.enabled_row = None
         self.scaning_pressed = None
 
 
@@ -554,6 +633,7 @@ def connect_by_address(env, folder, editor, octets=LOOPBACK, shot_prefix=None):
         setting = open_id_dialog(env, seen.scan_origin, 1, editor)
 
     id_origin = dialog_origin(env, setting, ID_SIZE, "ID dialog")
+    wait_focus(env, setting, "ID dialog", editor)
     type_address(env, id_origin, octets)
     rest_pointer(env)
     if shot_prefix:
@@ -563,6 +643,9 @@ def connect_by_address(env, folder, editor, octets=LOOPBACK, shot_prefix=None):
     wait_until("closing of the ID dialog after its Set", DIALOG_S, lambda: not visible(env, ID_TITLE), editor)
     check(visible(env, SCAN_TITLE) == [seen.scan_window],
           f"the scan dialog changed with the ID dialog: {describe(env)}")
+    # Its Set took a press: the buttons have their enabled look now.
+    seen.enabled_row = wait_still(env, folder, screen_box(seen.scan_origin, BUTTON_ROW),
+                                  "scan dialog's button row", editor)
 
     seen.scaning_pressed = time.monotonic()
     click_at(env, seen.scan_origin, SCAN_BUTTON)
@@ -660,3 +743,93 @@ def one_scan_dialog_for(env, editor, seconds):
         check(shown == [window], f"scan dialogs {shown} where {window} showed alone: {describe(env)}")
         time.sleep(POLL_S)
     return window
+
+
+# ---- the preset bar and its preset lists ------------------------------------------------
+
+LIST_SIZE = (250, 388)             # the store and recall lists
+LIST_HEADING = (16, 8, 218, 24)    # lPresetSelect: a click there gives the list the keyboard
+NAME_TITLE, NAME_SIZE = "^Name$", (260, 122)
+PRESET_SHOWN = (62, 10, 172, 20)   # lbPstNum and lbPstName, in the preset bar
+
+
+def preset_bar(window_size, rect):
+    """rect = (x, y, w, h) in the preset bar, in the form: the bar at ((W - 1124) / 2 + 10, H - 101)."""
+    w, h = window_size
+    x, y, rw, rh = rect
+    return ((w - 1124) // 2 + 10 + x, h - 101 + y, rw, rh)
+
+
+def preset_shown(env, folder, window, origin):
+    """The pixels of the preset bar's number and name."""
+    box = screen_box(origin, preset_bar(window_geometry(env, window)[2:], PRESET_SHOWN))
+    width, _, rgb = grab_rgb(env, folder)
+    return region(width, rgb, box)
+
+
+def choose_list_row(env, folder, editor, window, origin, button, title, keys, shot):
+    """Presses the preset bar's button (rect in the bar), waits for its list (title), gives it the
+    keyboard and puts its cursor with keys; leaves shot in the working folder and presses Enter.
+    Returns the name dialog that opens, once it has the keyboard, and its origin."""
+    click_at(env, origin, preset_bar(window_geometry(env, window)[2:], button))
+    rest_pointer(env)
+    listing = one_window(env, title, f"preset list ({title})", DIALOG_S, editor)
+    list_at = dialog_origin(env, listing, LIST_SIZE, "preset list")
+    wait_focus(env, listing, "preset list", editor)
+    click_at(env, list_at, LIST_HEADING)
+    rest_pointer(env)
+    for key in keys:
+        xdo(env, "key", key)
+    wait_still(env, folder, window_box(env, listing), "preset list", editor)
+    grab_screen(env, folder, shot)
+    xdo(env, "key", "Return")
+    name = one_window(env, NAME_TITLE, "name dialog", DIALOG_S, editor)
+    name_at = dialog_origin(env, name, NAME_SIZE, "name dialog")
+    wait_focus(env, name, "name dialog", editor)
+    return name, name_at
+
+
+# ---- the File menu and its file dialogs -------------------------------------------------
+
+ENTER_S = 2
+
+
+def choose_file_item(env, editor, item, downs):
+    """File > the item downs places down, opened with the pointer and chosen with the keys, which
+    the open menu takes."""
+    open_popup(env, item, "File menu", editor)
+    for _ in range(downs):
+        xdo(env, "key", "Down")
+    xdo(env, "key", "Return")
+
+
+def type_into_file_dialog(env, editor, title, text):
+    """Types text into the file dialog's name field, which has the keyboard once the dialog has it,
+    and presses Enter.
+
+    The name field completes what is typed from the folder, which it reads
+    in the background: its list of names may pop up at any time while or
+    after the text is typed, and then takes an Enter for itself (it puts
+    the name into the field and closes). So Enter is pressed again each
+    time such a list has taken one, until the dialog closes."""
+    dialog = one_window(env, title, f"file dialog ({title})", DIALOG_S, editor)
+    wait_focus(env, dialog, f"file dialog ({title})", editor)
+    dialog_windows = set(visible(env, ""))
+    xdo(env, "key", "ctrl+a")
+    xdo(env, "type", "--delay", 30, text)
+    deadline = time.monotonic() + DIALOG_S
+
+    def popups():
+        return set(visible(env, "")) - dialog_windows
+
+    while visible(env, title):
+        check(time.monotonic() < deadline, f"the file dialog ({title}) stayed open")
+        before = popups()
+        xdo(env, "key", "Return")
+        # Either the dialog closes, or a list takes the key and closes. A list
+        # that came and went between two looks leaves no trace: the bound.
+        try:
+            wait_until(f"the file dialog ({title}) or its completion list closing after Enter", ENTER_S,
+                       lambda: not visible(env, title) or popups() != before, editor)
+        except Failure:
+            pass

@@ -229,7 +229,7 @@ TEST_F(DynamicsEdit, CompressorControlsStoreTheRecordAndSendItOnce)
             EXPECT_EQ(Nth(code::Comp, ++n), CompPayload(ch, s.after));
             EXPECT_EQ(main().CompChannel, ch);
         }
-        Settle(30);
+        Settle();
         EXPECT_EQ(Frames(code::Comp).size(), n);
     }
     // The controls hold what was stored.
@@ -294,7 +294,7 @@ TEST_F(DynamicsEdit, GateControlsStoreTheRecordAndSendItOnce)
             EXPECT_EQ(Nth(code::Gate, ++n), GatePayload(ch, s.after));
             EXPECT_EQ(main().GateChannel, ch);
         }
-        Settle(30);
+        Settle();
         EXPECT_EQ(Frames(code::Gate).size(), n);
     }
     EXPECT_TRUE(Frames(code::Comp).empty());
@@ -524,8 +524,7 @@ TEST_F(DynamicsEdit, OfflineOnlyTheImageChangesAndWhileUpdatingNothing)
     // Down at the bottom: nothing to store.
     Ctl<LUpDown>("udCompKneeOut", 6).Step(LUpDown::Down);
     EXPECT_EQ(SentCount(code::Comp), 1u);
-    Settle(30);
-    EXPECT_TRUE(fake.Received().empty());
+    EXPECT_EQ(main().Link, nullptr);
 }
 
 }  // namespace

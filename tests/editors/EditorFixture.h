@@ -35,12 +35,19 @@ protected:
     {
         ASSERT_TRUE(ConnectAndRead());
         main().tmInLevelDet->stop();
-        Settle();
+        ASSERT_TRUE(WaitLinkIdle());
         fake.ClearReceived();
     }
 
-    // Lets the send queue drain: every frame written has been answered.
-    void Settle(int ms = 150) { WaitUntil([] { return false; }, ms); }
+    // Online: waits until every frame written has been answered, so that the
+    // fake's record holds all the editors sent. Offline: runs what is posted.
+    void Settle()
+    {
+        if (main().Link && main().Link->IsOpen())
+            EXPECT_TRUE(WaitLinkIdle());
+        else
+            QApplication::processEvents();
+    }
 
     // Every frame with this code that the fake received, in order.
     std::vector<WireFrame> Frames(std::uint8_t code) const

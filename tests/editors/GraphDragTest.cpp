@@ -45,6 +45,21 @@ void Release(QWidget* target, QPoint at)
     Mouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
+// The frequency grid written out: index 170 is 1 kHz, each step 1/30
+// octave; a frequency between two steps takes the nearer one, an exact half
+// the lower.
+double GridHz(int index)
+{
+    return 1000.0 * std::pow(2.0, (index - 170) / 30.0);
+}
+
+int GridIndex(double hz)
+{
+    const double x = 30.0 * std::log2(hz / 1000.0) + 170.0;
+    const double i = std::trunc(x);
+    return static_cast<int>(x - i > 0.5 ? i + 1 : i);
+}
+
 // Where a pointer place puts a dragged band: the log frequency axis of the
 // graph and its dB axis (values read downward), 19.7 Hz .. 20160 Hz on the
 // frequency grid and -12..+12 dB in 0.1 dB steps, a band below 0 dB landing
@@ -60,7 +75,7 @@ DragTarget Expected(const LMyFFTDrawPhase& graph, QPoint at, double bandGainDb)
     const QRect plot = graph.PlotRect();
     const double xv = graph.XMin() + (at.x() - plot.left()) / double(plot.width()) * (graph.XMax() - graph.XMin());
     double hz = std::pow(10.0, std::log10(48000.0) * xv / 4096.0);
-    hz = FreqIndexToHz(HzToFreqIndex(hz));
+    hz = GridHz(GridIndex(hz));
     if (hz < 19.6)
         hz = 19.7;
     else if (hz > 20160.0)
@@ -69,7 +84,7 @@ DragTarget Expected(const LMyFFTDrawPhase& graph, QPoint at, double bandGainDb)
     if (bandGainDb < 0.0)
         v += 1.0;
     v = std::clamp(v, -12.0, 12.0);
-    return {hz, HzToFreqIndex(hz), static_cast<int>(std::trunc(-v * 10.0)) + 120};
+    return {hz, GridIndex(hz), static_cast<int>(std::trunc(-v * 10.0)) + 120};
 }
 
 class GraphDragTest : public EditorFixture {
@@ -170,43 +185,42 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
     EXPECT_TRUE(Get<LBitmapButton>(QStringLiteral("rzbEq1InA"))->Down());
     EXPECT_FALSE(Get<LBitmapButton>(QStringLiteral("rzbEq3InA"))->Down());
     RunTimers();
-    Settle(50);
+    Settle();
     EXPECT_TRUE(Frames(PeqCode).empty()) << "a press sends nothing";
     const QImage before = graph->Snapshot();
 
     const int right = graph->width() - 1;
     const int bottom = graph->height() - 1;
+    // Worked by hand: index = 30 log2(Hz / 1000) + 170 to the nearest step,
+    // word = 120 + 10 dB (a band below 0 dB lands 1 dB under the pointer);
+    // the pointer's pixel may put either one step off.
     struct Row {
         const char* what;
         QPoint at;
-        std::optional<int> freqIndex;  // checked against the axis ends
-        std::optional<int> gainWord;
+        int freqIndex;
+        int gainWord;
     };
     const Row rows[] = {
-        {"1 kHz at +6 dB", At(1000.0, 6.0), std::nullopt, std::nullopt},
-        {"100 Hz at -3 dB", At(100.0, -3.0), std::nullopt, std::nullopt},
-        {"5 kHz at -3 dB, from below 0 dB", At(5000.0, -3.0), std::nullopt, std::nullopt},
-        {"above +12 dB", At(2000.0, 16.0), std::nullopt, 240},
-        {"below -12 dB", At(300.0, -16.5), std::nullopt, 0},
-        {"far left", QPoint(0, At(1000.0, 0.0).y()), 0, std::nullopt},
-        {"far right", QPoint(right, At(1000.0, 3.0).y()), 300, std::nullopt},
+        {"1 kHz at +6 dB", At(1000.0, 6.0), 170, 180},
+        {"100 Hz at -3 dB", At(100.0, -3.0), 70, 90},                           // 70.34
+        {"5 kHz at -3 dB, from below 0 dB", At(5000.0, -3.0), 240, 80},          // 239.66; -4 dB
+        {"above +12 dB", At(2000.0, 16.0), 200, 240},                            // +15 dB, held at +12
+        {"below -12 dB", At(300.0, -16.5), 118, 0},                              // 117.89
+        {"far left", QPoint(0, At(1000.0, 0.0).y()), 0, 110},                    // held at 19.7 Hz; -1 dB
+        {"far right", QPoint(right, At(1000.0, 3.0).y()), 300, 140},             // held at 20160 Hz; +2 dB
         {"bottom right corner", QPoint(right, bottom), 300, 0},
-        {"back to 1 kHz", At(1000.0, 2.0), std::nullopt, std::nullopt},
+        {"back to 1 kHz", At(1000.0, 2.0), 170, 130},                            // +1 dB
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const DragTarget t = Expected(*graph, row.at, panel->GetGainValue(0));
-        if (row.freqIndex) {
-            EXPECT_EQ(t.freqIndex, *row.freqIndex);
-        }
-        if (row.gainWord) {
-            EXPECT_EQ(t.gainWord, *row.gainWord);
-        }
+        EXPECT_NEAR(t.freqIndex, row.freqIndex, 1);
+        EXPECT_NEAR(t.gainWord, row.gainWord, 1);
         const std::size_t count = Frames(PeqCode).size();
         Move(graph, row.at);
         const auto frame = NextFrame(PeqCode, count);
         ASSERT_TRUE(frame);
-        Settle(60);
+        Settle();
         EXPECT_EQ(Frames(PeqCode).size(), count + 1) << "one command per move";
         const std::vector<std::uint8_t> payload{0,
                                                 0,
@@ -219,7 +233,7 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
                                                 0};
         EXPECT_EQ(frame->payload, payload);
         // The panel and the image follow; the curve, bar and block after the timer.
-        EXPECT_NEAR(panel->GetFreqValue(0), FreqIndexToHz(t.freqIndex), t.hz * 1e-6);
+        EXPECT_NEAR(panel->GetFreqValue(0), GridHz(t.freqIndex), t.hz * 1e-6);
         EXPECT_NEAR(panel->GetGainValue(0), (t.gainWord - 120) * 0.1, 1e-9);
         RunTimers();
         const FilterSection* section = plot->Section(0);
@@ -240,7 +254,7 @@ TEST_F(GraphDragTest, DraggingBandOneMovesItAlongTheAxesWithOneCommandPerMove)
     EXPECT_EQ(main().SelectedGraphPoint, -1);
     Move(graph, At(3000.0, -5.0), Qt::NoButton);
     RunTimers();
-    Settle(100);
+    Settle();
     EXPECT_EQ(Frames(PeqCode).size(), count);
     const ImageBytes image = fake.Image();
     const std::size_t band = ChannelBlock(0) + Layout::InputFields.peq;
@@ -327,6 +341,7 @@ TEST_F(GraphDragTest, PressingTheLowCutHoldsItWithoutSelectingABand)
 
     const QPoint to = At(120.0, 4.0);
     const DragTarget t = Expected(*graph, to, 0.0);
+    EXPECT_NEAR(t.freqIndex, 78, 1);  // 30 log2(0.12) + 170 = 78.23
     Move(graph, to);
     const auto frame = NextFrame(HighPassCode, 0);
     ASSERT_TRUE(frame);
@@ -360,6 +375,7 @@ TEST_F(GraphDragTest, DraggingTheHighCutSendsTheLowPass)
     ASSERT_EQ(main().SelectedGraphPoint, 11);
     const QPoint to = At(8000.0, -2.0);
     const DragTarget t = Expected(*graph, to, 0.0);
+    EXPECT_NEAR(t.freqIndex, 260, 1);  // three octaves above 1 kHz
     Move(graph, to);
     const auto frame = NextFrame(LowPassCode, 0);
     ASSERT_TRUE(frame);
@@ -369,7 +385,7 @@ TEST_F(GraphDragTest, DraggingTheHighCutSendsTheLowPass)
     EXPECT_EQ(Get<LValueEdit>(QStringLiteral("cvdHighCutFreqOut2"))->palette().color(QPalette::Text),
               QColor(0, 128, 0));
     Release(graph, to);
-    Settle(50);
+    Settle();
     EXPECT_TRUE(Frames(PeqCode).empty());
     EXPECT_TRUE(Frames(HighPassCode).empty());
 }

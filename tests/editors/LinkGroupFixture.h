@@ -85,7 +85,7 @@ protected:
             return true;
         const bool done = WaitUntil([this] { return main().tmInLevelDet->isActive(); });
         main().tmInLevelDet->stop();
-        Settle(50);
+        Settle();
         return done;
     }
 

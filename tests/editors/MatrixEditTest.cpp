@@ -132,7 +132,7 @@ TEST_F(MatrixEdit, RoutingButtonsToggleTheirInputAndSendTheOutputsWordOnce)
         EXPECT_EQ(button.Down(), c.down);
         EXPECT_EQ(main().Unit()->GetMatrix(c.ch), c.word);
         EXPECT_EQ(Nth(code::Matrix, ++n), (Bytes{static_cast<std::uint8_t>(c.ch), static_cast<std::uint8_t>(c.word)}));
-        Settle(30);
+        Settle();
         EXPECT_EQ(Frames(code::Matrix).size(), n);
     }
     // Every output's line count follows its word.
@@ -155,8 +155,7 @@ TEST_F(MatrixEdit, OfflineOrRefreshingARoutingChangeOnlyWritesTheImage)
     }
     EXPECT_EQ(main().Unit()->GetMatrix(5), 0x2);
     EXPECT_EQ(SentCount(code::Matrix), 1u);  // offline: reached the send path, no link
-    Settle(30);
-    EXPECT_TRUE(fake.Received().empty());
+    EXPECT_EQ(main().Link, nullptr);
 }
 
 TEST_F(MatrixEdit, RoutingLinesRunFromTheInputRowsToTheOutputRows)
@@ -331,7 +330,7 @@ TEST_F(MatrixEdit, OKStoresShowsAndSendsTheNameCutToEightBytesAtACharacter)
         const QString text = QString::fromUtf8(c.stored);
         EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbMatrixChName") + TfmMain::ChannelSuffix(c.ch)).text(), text);
         EXPECT_EQ(Ctl(QStringLiteral("rzbMenu") + TfmMain::ChannelSuffix(c.ch)).toolTip(), text);
-        Settle(30);
+        Settle();
         EXPECT_EQ(Frames(code::ChannelName).size(), n);
     }
 }
@@ -376,8 +375,7 @@ TEST_F(MatrixEdit, OfflineOrRefreshingARenameOnlyWritesTheImageAndTheLabel)
     }
     EXPECT_EQ(Ctl<QLabel>("lbMatrixChNameOut4").text(), QStringLiteral("Bass"));
     EXPECT_EQ(SentCount(code::ChannelName), 1u);
-    Settle(30);
-    EXPECT_TRUE(fake.Received().empty());
+    EXPECT_EQ(main().Link, nullptr);
 }
 
 }  // namespace

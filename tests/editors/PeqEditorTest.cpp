@@ -88,7 +88,7 @@ protected:
     std::vector<SentPeq> PeqSince(std::size_t before)
     {
         RunTimers();
-        Settle(100);
+        Settle();
         std::vector<SentPeq> out;
         const auto frames = Frames(PeqCode);
         for (std::size_t i = before; i < frames.size(); ++i)
@@ -161,7 +161,9 @@ TEST_F(PeqEditorTest, KeysOnTheFrequencyFieldStepTheCurrentBandOnTheWire)
         EXPECT_EQ(got[0].bypass, 0);
     }
     EXPECT_EQ(ImageBand(fake.Image(), 0, 0), expected);
-    EXPECT_EQ(field->text(), DisplayText::BarFrequency(FreqIndexToHz(expected.freq)));
+    // From index 41, one step up: 1000 x 2^((42 - 170) / 30) = 51.95 Hz.
+    EXPECT_EQ(expected.freq, 42);
+    EXPECT_EQ(field->text(), QStringLiteral(" 52.0Hz"));
     EXPECT_EQ(Get<LValueEdit>(QStringLiteral("cvdEqGainInA"))->text(), QStringLiteral("-0.1dB"));
 }
 
@@ -312,7 +314,8 @@ TEST_F(PeqEditorTest, ClickingARowsFieldMakesItsBandCurrentWithoutSending)
     EXPECT_FALSE(Get<LBitmapButton>(QStringLiteral("rzbEq1Out4"))->Down());
     auto* freqBar = Get<LTrackBar>(QStringLiteral("isEqFreqOut4"));
     EXPECT_TRUE(freqBar->isEnabled());
-    EXPECT_EQ(freqBar->Position(), HzToFreqIndex(panel->GetFreqValue(6)));
+    EXPECT_EQ(freqBar->Position(), 222);  // band 7's index; 1000 x 2^(52 / 30) = 3325 Hz
+    EXPECT_NEAR(panel->GetFreqValue(6), 3325.0, 0.5);
     EXPECT_EQ(Get<LTrackBar>(QStringLiteral("isEqBwOut4"))->Position(), panel->GetQPosition(6));
     EXPECT_FALSE(Get<QLabel>(QStringLiteral("lbFftParamOut4"))->isHidden());
     RunTimers();
@@ -372,7 +375,7 @@ TEST_F(PeqEditorTest, ResetPutsEveryBandBackToTheDefaultTableThroughTheDialog)
         EXPECT_EQ(fmPeqRst->lbReset->text(), QStringLiteral("Are you sure to RESET EQ ?"));
         fmPeqRst->btnCancel->click();
         EXPECT_FALSE(fmPeqRst->isVisible());
-        Settle(50);
+        Settle();
         EXPECT_TRUE(sent.empty());
 
         // Band 3 current, then OK.
@@ -494,7 +497,7 @@ TEST_F(PeqEditorTest, BypassOfALinkedChannelSetsTheGroupsBitsAndSendsOneCommand)
         main().SetUpdating(false);
         EXPECT_EQ(main().Unit()->GetEqBypassBits(row.ch), row.bitsAfter);
         ASSERT_TRUE(WaitForFrames(CMD_EQ_BYPASS, before + 1));
-        Settle(100);
+        Settle();
         const auto frames = Frames(CMD_EQ_BYPASS);
         ASSERT_EQ(frames.size(), before + 1);
         EXPECT_EQ(frames.back().id, main().DeviceId);

@@ -197,7 +197,7 @@ TEST_F(StripEditor, ATypedDelayIsOneNumberInTheCurrentUnit)
         if (c.sends) {
             EXPECT_EQ(Nth(code::Delay, ++n), WordPayload(ch, c.samples));
         }
-        Settle(30);
+        Settle();
         EXPECT_EQ(Frames(code::Delay).size(), n);
         EXPECT_EQ(main().Unit()->GetDelay(ch), c.samples);
     }

@@ -200,6 +200,8 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         {"--listen", "127.0.0.1:0", "--gain", "0:70000"},
         {"--listen", "127.0.0.1:0", "--store", "31:Stage"},
         {"--listen", "127.0.0.1:0", "--store", "1:"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "-5"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "1001"},
         {},
     };
     for (const auto& args : cases) {

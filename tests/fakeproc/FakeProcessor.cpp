@@ -59,6 +59,9 @@ FakeProcessor::Plan FakeProcessor::Handle(const ByteVector& frame)
         ++rejected_;
         return plan;
     }
+    // 10 02 SRC DST ..: a frame for another device on the line is not ours to answer.
+    if (frame[3] != deviceId_)
+        return plan;
     const std::uint8_t c = frame[5];
     const std::span<const std::uint8_t> payload = std::span(frame).subspan(6, frame[4] - 1u);
     const std::optional<Reply> reply = Answer(c, payload);

@@ -28,8 +28,9 @@ using Password = std::array<std::uint8_t, 4>;
 inline constexpr bool IsUserPreset(int n) { return n >= 1 && n <= kSlots; }
 
 // A stand-in for the loudspeaker processor: it answers the editor's commands
-// from its own settings image, preset slots and system block, records every
-// frame it receives and misbehaves on request. Safe to drive from one
+// for its own device ID (and no other) from its own settings image, preset
+// slots and system block, records every frame it receives and misbehaves on
+// request. Safe to drive from one
 // transport thread while a test reads its state and sets faults.
 class FakeProcessor {
 public:

@@ -49,8 +49,7 @@ TEST(FakeProcessor, AnswersQueriesWithExactFrames)
     };
     const std::vector<Case> cases = {
         {"hello", EncodeFrame(CM_QDR_CMD(1, CMD_HELLO)), {0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x03, 0x11}},
-        {"hello to another ID is answered from the own ID", EncodeFrame(CM_QDR_CMD(9, CMD_HELLO)),
-         {0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x03, 0x11}},
+        {"hello to another ID is not answered", EncodeFrame(CM_QDR_CMD(9, CMD_HELLO)), {}},
         {"keep-alive", EncodeFrame(CM_QDR_CMD(1, CMD_KEEPALIVE)), kAck},
         {"identity", EncodeFrame(CM_QDR_CMD(1, CMD_IDENTITY)),
          {0x10, 0x02, 0x01, 0x00, 0x0E, 0x13, 0x5A, 0x41, 0x4E, 0x20, 0x56, 0x30, 0x31, 0x30, 0x20, 0x46, 0x41, 0x4B,
@@ -340,6 +339,23 @@ TEST(FakeProcessor, IgnoresUnknownCodesAndBrokenFrames)
     EXPECT_EQ(fake.Received(), (std::vector<Bytes>{unknown, badCheck, badEnd, ack}));
     EXPECT_EQ(fake.Rejected(), 2u);
     EXPECT_EQ(fake.Image(), DefaultImage());
+}
+
+TEST(FakeProcessor, AnswersOnlyFramesForItsOwnId)
+{
+    FakeProcessor fake;
+    fake.SetDeviceId(5);
+    RecordingLink link;
+    const Bytes toOne = EncodeFrame(CM_QDR_CMD(1, CMD_HELLO), FrameModeFramed);
+    const Bytes gainToOne = EncodeFrame(CM_QDR_GAIN(1, 4, 0x0190));
+    EXPECT_EQ(Exchange(fake, link, toOne), Bytes{});
+    EXPECT_EQ(Exchange(fake, link, gainToOne), Bytes{});
+    EXPECT_EQ(fake.Image(), DefaultImage());
+    // The hello answered from ID 5.
+    EXPECT_EQ(Exchange(fake, link, CM_QDR_CMD(5, CMD_HELLO)),
+              (Bytes{0x10, 0x02, 0x05, 0x00, 0x01, 0x10, 0x10, 0x03, 0x15}));
+    EXPECT_EQ(fake.Received().size(), 3u);
+    EXPECT_EQ(fake.Rejected(), 0u);
 }
 
 TEST(FakeProcessor, FaultsShapeTheWrites)

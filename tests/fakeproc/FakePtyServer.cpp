@@ -40,12 +40,25 @@ std::runtime_error SystemError(const std::string& what)
 
 FakePtyServer::FakePtyServer(FakeProcessor& processor) : processor_(processor)
 {
-    termios raw{};
-    ::cfmakeraw(&raw);
-    ::cfsetispeed(&raw, B115200);
-    ::cfsetospeed(&raw, B115200);
-    if (::openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0)
+    // What the editor must change: 9600 baud, 2 stop bits, a line-editing
+    // terminal that echoes, maps CR and stops on XOFF (a pseudo-terminal
+    // keeps 8 data bits without parity whatever it is told). Only a port
+    // the editor set up itself carries frames.
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw SystemError("openpty");
+    termios cooked{};
+    ::tcgetattr(slave_, &cooked);
+    cooked.c_cflag |= CSTOPB;
+    cooked.c_iflag |= ICRNL | IXON | ISTRIP;
+    cooked.c_oflag |= OPOST;
+    cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    ::cfsetispeed(&cooked, B9600);
+    ::cfsetospeed(&cooked, B9600);
+    if (::tcsetattr(slave_, TCSANOW, &cooked) != 0) {
+        const auto error = SystemError("pseudo-terminal settings");
+        CloseTerminal();
+        throw error;
+    }
     std::array<char, PATH_MAX> name{};
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (::ttyname_r(slave_, name.data(), name.size()) != 0 || wakeFd_ < 0 ||
@@ -60,6 +73,14 @@ FakePtyServer::FakePtyServer(FakeProcessor& processor) : processor_(processor)
     slavePath_ = name.data();
     processor_.ResetStream();
     thread_ = std::thread([this] { Run(); });
+}
+
+termios FakePtyServer::Settings() const
+{
+    termios now{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &now) != 0)
+        throw SystemError("reading the pseudo-terminal's settings");
+    return now;
 }
 
 FakePtyServer::~FakePtyServer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -12,7 +14,8 @@ class FakeProcessor;
 // as its serial port, and a thread of the server reads the master side,
 // feeds the processor and writes its replies back. The slave is raw, and the
 // server keeps it open itself, so that the editor may close and open it
-// again as often as it likes.
+// again as often as it likes. It starts as a cooked terminal at another
+// speed and framing: the editor has to set it up.
 //
 // Faults::closeAfterFrames closes the terminal, as an unplugged adapter
 // would: the editor's port then hangs up, and the path is gone.
@@ -25,6 +28,8 @@ public:
     FakePtyServer& operator=(const FakePtyServer&) = delete;
 
     const std::string& SlavePath() const { return slavePath_; }
+    // The terminal's settings as they are now, whoever set them.
+    termios Settings() const;
     // True once the terminal is closed, by a fault or by Stop.
     bool Closed() const { return closed_.load(); }
     // Closes the terminal and joins the thread; a pending late reply is dropped.

@@ -217,7 +217,7 @@ TEST(FakeTcp, StopDoesNotWaitForALateReply)
 {
     FakeProcessor fake;
     fakeproc::Faults faults;
-    faults.replyDelay = std::chrono::milliseconds(10000);
+    faults.replyDelay = std::chrono::milliseconds(60000);
     fake.SetFaults(faults);
     FakeTcpServer server(fake);
     TestClient client(server.Port());
@@ -225,7 +225,9 @@ TEST(FakeTcp, StopDoesNotWaitForALateReply)
     ASSERT_TRUE(WaitUntil([&] { return fake.Received().size() == 1; }));
     const auto start = std::chrono::steady_clock::now();
     server.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // Far below the reply's delay, however slow the machine (or the thread
+    // sanitizer): waiting for the reply would take the whole minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30000));
     EXPECT_TRUE(client.WaitForClose());
     EXPECT_EQ(client.ReadRaw(1, std::chrono::milliseconds(0)), Bytes{});
 }

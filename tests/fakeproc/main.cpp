@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,7 @@ struct Options {
     std::optional<std::string> presetName;
     std::vector<std::pair<int, std::uint16_t>> gains;  // channel 0..11, gain word (280 = 0 dB)
     std::vector<std::pair<int, std::string>> stored;   // preset 1..30, its name
+    unsigned replyDelayMs = 0;          // every reply held back this long
 };
 
 bool FitsName(std::string_view name)
@@ -98,6 +100,9 @@ std::optional<Options> Parse(int argc, char** argv)
                 !FitsName(name))
                 return std::nullopt;
             o.stored.emplace_back(preset, std::string(name));
+        } else if (arg == "--reply-delay") {
+            if (!ParseNumber(value, o.replyDelayMs) || o.replyDelayMs > 1000)
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
@@ -156,7 +161,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: zan-fakeproc --listen 127.0.0.1:PORT [--id N] [--locked PASS] [--identity TEXT]"
-                     " [--record FILE]\n"
+                     " [--record FILE] [--reply-delay MS]\n"
                      "       [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
         return 2;
     }
@@ -185,6 +190,11 @@ int main(int argc, char** argv)
         processor.SetLock(true, pass);
     }
     ApplySettings(*options, processor);
+    if (options->replyDelayMs > 0) {
+        fakeproc::Faults faults;
+        faults.replyDelay = std::chrono::milliseconds(options->replyDelayMs);
+        processor.SetFaults(faults);
+    }
 
     try {
         fakeproc::FakeTcpServer server(processor, options->address, options->port);

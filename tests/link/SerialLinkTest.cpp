@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -61,6 +63,30 @@ TEST(SerialLink, HelloAndIdentityExchangeOnTheWire)
     bench.link.Close();
     EXPECT_FALSE(bench.link.IsOpen());
     EXPECT_TRUE(bench.owner.Events().empty());
+}
+
+TEST(SerialLink, OpenSetsThePortTo115200Baud8N1Raw)
+{
+    SerialBench bench;
+    const termios before = bench.pty.Settings();
+    ASSERT_NE(cfgetospeed(&before), speed_t{B115200});  // the fake leaves it to the editor
+    ASSERT_NE(before.c_lflag & ICANON, 0u);
+    std::string error;
+    ASSERT_TRUE(bench.link.Open(error)) << error;
+
+    const termios t = bench.pty.Settings();
+    EXPECT_EQ(cfgetospeed(&t), speed_t{B115200});
+    EXPECT_EQ(cfgetispeed(&t), speed_t{B115200});
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t{CS8});
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u) << "no parity, 1 stop bit, no flow control";
+    EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL), tcflag_t{CREAD | CLOCAL});
+    // Raw: no line editing, echo, signals or mapping in either direction.
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_iflag & (IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 0);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+    bench.link.Close();
 }
 
 struct DeliveryCase {

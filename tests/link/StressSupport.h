@@ -159,7 +159,8 @@ private:
 // send. Then the window runs until the last gain has reached the processor
 // and nothing is outstanding (60 s at most), and what reached it is checked:
 // the whole series in order, none merged away; gains that only ever move
-// forward, fewer than were sent.
+// forward. How many gains merge depends on how fast the replies come (the
+// queue's own tests check merging); that none is lost or reordered does not.
 template <class Link>
 void SendMergedAndSeries(Link& link, WindowQueue& window, int sends,
                          const std::function<std::vector<Bytes>()>& seen, const std::function<bool()>& busy,
@@ -192,7 +193,6 @@ void SendMergedAndSeries(Link& link, WindowQueue& window, int sends,
     const auto gains = ValuesOf(frames, GainCode);
     for (std::size_t i = 1; i < gains.size(); ++i)
         ASSERT_LE(gains[i - 1], gains[i]);
-    EXPECT_LT(gains.size(), static_cast<std::size_t>(sends));
 }
 
 // The traffic that a close cuts into: n commands, every third one of the

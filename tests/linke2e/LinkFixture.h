@@ -6,9 +6,11 @@
 #include "FMain.h"
 #include "FakeProcessor.h"
 #include "FakeTcpServer.h"
+#include "LCommLink.h"
 #include "LNetLink.h"
 #include "LNetProc.h"
 #include "LUnitControl.h"
+#include "LUsbLink.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -45,6 +47,41 @@ protected:
     {
         LLink* link = main().Link.get();
         return link && link->GetKind() == LLink::Kind::Network ? static_cast<LNetLink*>(link) : nullptr;
+    }
+
+    // The window's open link, whatever its kind, has nothing outstanding and
+    // nothing waiting: every frame written has been answered (or given up on)
+    // and handed to the window. False without a link.
+    bool LinkIdle() const
+    {
+        const LLink* link = main().Link.get();
+        if (!link || !link->IsOpen())
+            return false;
+        const LNetProc* transport = nullptr;
+        switch (link->GetKind()) {
+        case LLink::Kind::Network:
+            transport = &static_cast<const LNetLink*>(link)->Transport();
+            break;
+        case LLink::Kind::Serial:
+            transport = &static_cast<const LCommLink*>(link)->Transport();
+            break;
+        case LLink::Kind::Usb:
+            transport = &static_cast<const LUsbLink*>(link)->Transport();
+            break;
+        }
+        return !transport->Busy() && transport->QueuedCount() == 0;
+    }
+
+    // Waits until the link is idle, and still idle once the events the last
+    // hand-over posted (a traffic line, a follow-up command) have run.
+    bool WaitLinkIdle(int ms = 10000)
+    {
+        return WaitUntil([this] {
+            if (!LinkIdle())
+                return false;
+            QApplication::processEvents();
+            return LinkIdle();
+        }, ms);
     }
 
     // Runs the event loop until done() holds or ms pass.

@@ -178,12 +178,7 @@ protected:
     bool Quiet()
     {
         main().tmInLevelDet->stop();
-        const bool idle = WaitUntil([this] {
-            const LNetLink* link = NetLink();
-            return link && !link->Transport().Busy() && link->Transport().QueuedCount() == 0;
-        });
-        // The last reply's hand-over to the window.
-        WaitUntil([] { return false; }, 50);
+        const bool idle = WaitLinkIdle();
         fake.ClearReceived();
         return idle;
     }

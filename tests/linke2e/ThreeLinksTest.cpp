@@ -6,12 +6,14 @@
 #include "AnyLinkFixture.h"
 
 #include "FLockPassWord.h"
+#include "FNetworkSetup.h"
 #include "FProcess.h"
 #include "FakeCodes.h"
 #include "FakeFrame.h"
 #include "LBitmapButton.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -214,7 +216,9 @@ void ThreeLinks::RunNoAnswer()
     ASSERT_TRUE(main().Link);
     main().SetReplyTimeout(ShortTimeoutMs);
     ASSERT_TRUE(WaitUntil([this] { return !main().Link; }, WaitMs));
-    // The hello and its three retries, nothing else.
+    // The hello and its three retries, nothing else. The fake may read them
+    // well after the link gave up.
+    WaitUntil([this] { return ReceivedCodes().size() >= 4; }, WaitMs);
     const auto codes = ReceivedCodes();
     EXPECT_EQ(codes, std::vector<int>(4, code::Hello));
     ExpectOffline();
@@ -262,6 +266,108 @@ TEST_P(ThreeLinks, EndsInADefinedState)
         break;
     }
 }
+
+// A processor whose device ID is not 1, on each link: the editor talks to
+// the ID set in the address dialog, and to no other.
+class DeviceIdLinks : public AnyLinkFixture, public ::testing::WithParamInterface<LinkKind> {
+protected:
+    static constexpr int ProcessorId = 5;
+
+    void SetUp() override
+    {
+        AnyLinkFixture::SetUp();
+        fake.SetDeviceId(ProcessorId);
+        fake.SetImage(ProcessorImage());
+    }
+
+    // The ID typed into the address dialog and Set, the address kept.
+    void SetIdInDialog(int id)
+    {
+        main().FindAction(QStringLiteral("NetworkSetup"))->trigger();
+        ASSERT_TRUE(fmNetworkSetup->isVisible());
+        fmNetworkSetup->edId->setText(QString::number(id));
+        const QStringList octets = TfmNetworkSetup::GetIpText().split(QLatin1Char('.'));
+        ASSERT_EQ(octets.size(), 4);
+        for (std::size_t i = 0; i < 4; ++i)
+            fmNetworkSetup->edIp[i]->setText(octets[static_cast<qsizetype>(i)]);
+        fmNetworkSetup->bnSet->click();
+        ASSERT_FALSE(fmNetworkSetup->isVisible());
+        ASSERT_EQ(main().DeviceId, id);
+        // Set points the network link at the processor's own port; the fake listens on another.
+        main().SetNetworkAddress(QStringLiteral("127.0.0.1"), server->Port());
+    }
+};
+
+TEST_P(DeviceIdLinks, TheIdSetInTheAddressDialogReadsBackTheProcessor)
+{
+    SetIdInDialog(ProcessorId);
+    Connect(GetParam());
+    ASSERT_TRUE(WaitUntil([this] { return ReadBackDone(); }, WaitMs));
+    ASSERT_TRUE(main().Link);
+    EXPECT_EQ(main().Link->GetKind(), WindowKind(GetParam()));
+    EXPECT_EQ(main().Unit()->Image(), fake.Image());
+    const auto frames = fake.Received();
+    ASSERT_FALSE(frames.empty());
+    for (const auto& f : frames) {
+        ASSERT_TRUE(fakeproc::IsWellFormed(f));
+        EXPECT_EQ(f[3], ProcessorId) << "frame with code " << int{f[5]};
+    }
+}
+
+TEST_P(DeviceIdLinks, AProcessorWithAnotherIdEndsTheAttempt)
+{
+    ASSERT_EQ(main().DeviceId, 1);
+    const ImageBytes before = main().Unit()->Image();
+    Connect(GetParam());
+    ASSERT_TRUE(main().Link);
+    main().SetReplyTimeout(ShortTimeoutMs);
+    ASSERT_TRUE(WaitUntil([this] { return !main().Link; }, WaitMs));
+    // The hello to ID 1 and its three retries, none answered (and read by
+    // the fake perhaps well after the link gave up).
+    WaitUntil([this] { return ReceivedCodes().size() >= 4; }, WaitMs);
+    EXPECT_EQ(ReceivedCodes(), std::vector<int>(4, code::Hello));
+    EXPECT_EQ(main().Online, 0);
+    EXPECT_EQ(main().Connected, 0);
+    EXPECT_EQ(main().Unit()->Image(), before);
+}
+
+// The processor's USB device is pulled while the editor is online: the
+// regular enumeration finds it gone. Only a USB link breaks.
+class UsbPulled : public AnyLinkFixture, public ::testing::WithParamInterface<LinkKind> {};
+
+TEST_P(UsbPulled, BreaksAUsbLinkAndShowsTheScanDialog)
+{
+    Connect(GetParam());
+    ASSERT_TRUE(WaitUntil([this] { return ReadBackDone(); }, WaitMs));
+    main().HidDevicePresent = true;  // seen plugged in, whichever link is open
+    main().HidDeviceFactory = [] { return std::unique_ptr<LHidDevice>(); };
+    main().HidCtlDeviceChange();
+    EXPECT_FALSE(main().HasHidDevice());
+    if (GetParam() != LinkKind::Usb) {
+        EXPECT_FALSE(main().tmLinkBroken->isActive());
+        EXPECT_TRUE(WaitLinkIdle());
+        EXPECT_EQ(main().Online, 1);
+        EXPECT_FALSE(fmNetwork->isVisible());
+        return;
+    }
+    EXPECT_TRUE(main().tmLinkBroken->isActive());
+    ASSERT_TRUE(WaitUntil(
+        [] { return fmNetwork->isVisible() && fmNetwork->lblScan->text() == QStringLiteral("Link Broken"); },
+        WaitMs))
+        << fmNetwork->lblScan->text().toStdString();
+    EXPECT_TRUE(fmNetwork->btnOK->isEnabled());
+    EXPECT_FALSE(main().Link);
+    EXPECT_EQ(main().Online, 0);
+    EXPECT_EQ(main().Connected, 0);
+    EXPECT_EQ(main().windowTitle(), OfflineTitle);
+    EXPECT_FALSE(main().tmInLevelDet->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UsbPulled, ::testing::Values(LinkKind::Network, LinkKind::Serial, LinkKind::Usb),
+                         [](const auto& param) { return std::string(NameOf(param.param)); });
+
+INSTANTIATE_TEST_SUITE_P(Links, DeviceIdLinks, ::testing::Values(LinkKind::Network, LinkKind::Serial, LinkKind::Usb),
+                         [](const auto& param) { return std::string(NameOf(param.param)); });
 
 std::string CaseName(const ::testing::TestParamInfo<ThreeLinks::ParamType>& param)
 {
