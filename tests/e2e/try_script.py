@@ -34,6 +34,7 @@ EXIT_OK = (40, 132, 80, 28)
 TEXT_DARK = 100                     # label text: every channel below this
 TRY_START_S = 300                   # try.sh checks the packages and the build first
 END_S = 30
+FAR_DISPLAY, FAR_SPREAD, FAR_TRIES = 600, 300, 10
 
 
 def session_processes(session_id):
@@ -62,11 +63,26 @@ def dark_pixels(rgb):
     return sum(1 for i in range(0, len(rgb), 3) if max(rgb[i:i + 3]) < TEXT_DARK)
 
 
+def start_x_far(session):
+    """The private X server on a display number far above those the other scripts' servers take.
+
+    The editor reaches it from a network namespace of its own, by the
+    socket's path alone; an X server looking for a free number may take
+    that path over for a moment while it tries one that is in use."""
+    base = FAR_DISPLAY + os.getpid() % FAR_SPREAD
+    for number in range(base, base + FAR_TRIES):
+        try:
+            return session.start_x(f":{number}")
+        except Failure:
+            print(f"display :{number} is taken; trying the next")
+    raise Failure(f"no free display from :{base} to :{base + FAR_TRIES - 1}")
+
+
 def run(try_path, build_dir):
     require_tools("Xvfb", "xdotool", "import")
     with Session("zan-e2e-try-", "zan-try-failed.png", [("try.log", "try.sh output")]) as session:
         folder = session.folder
-        env = session.start_x()
+        env = start_x_far(session)
         session.describe = lambda: f"visible windows: {describe(env)}"
         rest_pointer(env)
         log_path = os.path.join(folder, "try.log")

@@ -52,12 +52,12 @@ def stop(process, name):
         process.wait(timeout=5)
 
 
-def start_xvfb():
-    """Starts Xvfb on a free display it picks itself; returns (process, display)."""
+def start_xvfb(display=None):
+    """Starts Xvfb on display (":N"), or on a free one it picks itself; returns (process, display)."""
     read_end, write_end = os.pipe()
     try:
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb"] + ([display] if display else []) + ["-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=die_with_parent)
     finally:
@@ -272,9 +272,9 @@ class Session:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
-    def start_x(self):
-        """Starts the private X server; returns the environment of the programs on it."""
-        self.xvfb, display = start_xvfb()
+    def start_x(self, display=None):
+        """Starts the private X server (on display, if given); returns the environment of the programs on it."""
+        self.xvfb, display = start_xvfb(display)
         self.env = session_env(self.folder, display)
         return self.env
 
