@@ -304,12 +304,12 @@ TEST_F(GraphDragTest, ADragWithoutItsReleaseEndsOnTheNextButtonlessMoveOrALostGr
                   QColor(Qt::black));
 
         RunTimers();
-        Settle(50);
+        Settle();
         count = Frames(PeqCode).size();
         if (graph->isVisible())
             Move(graph, At(300.0, -6.0), Qt::NoButton);
         RunTimers();
-        Settle(50);
+        Settle();
         EXPECT_EQ(Frames(PeqCode).size(), count) << "a hover drags nothing";
 
         gain += 1.0;
