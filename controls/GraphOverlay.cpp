@@ -8,7 +8,6 @@
 #include "GraphPixels.h"
 #include "PixelRaster.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <vector>
 
 using GraphPixels::PointsToPixels;
+using GraphPixels::TextAt;
 using GraphPixels::ToPixel;
 
 namespace {
@@ -42,11 +42,6 @@ QFont SizedFont(QFont f, int points)
 {
     f.setPixelSize(PointsToPixels(points));
     return f;
-}
-
-void TextAt(QPainter& p, int x, int y, const QString& text)
-{
-    p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), text);
 }
 
 enum class ParamRows { All, QAndFrequency, Frequency, None };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
 
 #include <cmath>
 #include <optional>
@@ -33,5 +36,11 @@ inline QColor ToQColor(Rgb c)
 inline int PointsToPixels(int points)
 {
     return (points * 4 + 1) / 3;
+}
+
+// Text with its top-left corner at (x, y), in the painter's font.
+inline void TextAt(QPainter& p, int x, int y, const QString& text)
+{
+    p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), text);
 }
 }  // namespace GraphPixels

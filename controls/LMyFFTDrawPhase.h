@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurveGraph.h"
+#include "GraphProperties.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,6 +16,8 @@ class QPainter;
 
 #include <array>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The response graph: curves stored by id, drawn over a log-frequency grid
@@ -25,13 +28,16 @@ class QPainter;
 // Changes redraw the off-screen plot page; the caller copies it to the
 // screen once with UpdateCurvePage after all its changes. A hidden graph
 // defers its drawing to its next paint.
-class LMyFFTDrawPhase : public QWidget, public LCurveGraph {
+//
+// The class is defined by concern: construction and properties here and in
+// LMyFFTDrawPhase.cpp; the curve list in GraphCurves.cpp; ranges and the
+// mapping between data and pixels in GraphScale.cpp; the layout of the pages
+// in GraphLayout.cpp; grid, axes, labels and titles in GraphAxes.cpp; drawing
+// the pages and copying them to the screen in GraphPainting.cpp; the mouse in
+// GraphMouse.cpp; the band overlay in GraphOverlay.cpp.
+class LMyFFTDrawPhase : public QWidget, public LCurveGraph, public LGraphProperties {
     Q_OBJECT
 public:
-    enum class AxisStyle { Box, Centered, CenteredBox, LB, None };
-    enum class AxisFormat { Linear, Log };
-    enum class SampleRate { n48000, n96000, n192000 };
-    enum class FFTNumber { n256, n512, n1024, n2048, n4096 };
 
     static constexpr int BlockCount = 50;
     static constexpr int FillCapacity = 4096;
@@ -93,29 +99,29 @@ public:
     bool AutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool on);
     QColor AxisColor() const { return axisColor_; }
-    void SetAxisColor(const QColor& c);
+    void SetAxisColor(const QColor& c) { Assign(axisColor_, c, GridLook); }
     QColor GridColor() const { return gridColor_; }
-    void SetGridColor(const QColor& c);
+    void SetGridColor(const QColor& c) { Assign(gridColor_, c, GridLook); }
     QColor BackgroundColor() const { return background_; }
-    void SetBackgroundColor(const QColor& c);
+    void SetBackgroundColor(const QColor& c) { Assign(background_, c, Background); }
     AxisStyle GetAxisStyle() const { return axisStyle_; }
-    void SetAxisStyle(AxisStyle s);
+    void SetAxisStyle(AxisStyle s) { Assign(axisStyle_, s, Scale); }
     AxisFormat XAxisFormat() const { return xFormat_; }
     void SetXAxisFormat(AxisFormat f);
     AxisFormat YAxisFormat() const { return yFormat_; }
     void SetYAxisFormat(AxisFormat f);
     bool ShowXLabel() const { return showXLabel_; }
-    void SetShowXLabel(bool on);
+    void SetShowXLabel(bool on) { Assign(showXLabel_, on, Layout); }
     bool ShowYLabel() const { return showYLabel_; }
-    void SetShowYLabel(bool on);
+    void SetShowYLabel(bool on) { Assign(showYLabel_, on, Layout); }
     bool ShowXTitle() const { return showXTitle_; }
-    void SetShowXTitle(bool on);
+    void SetShowXTitle(bool on) { Assign(showXTitle_, on, Layout); }
     bool ShowYTitle() const { return showYTitle_; }
-    void SetShowYTitle(bool on);
+    void SetShowYTitle(bool on) { Assign(showYTitle_, on, Layout); }
     bool ShowPlotTitle() const { return showPlotTitle_; }
-    void SetShowPlotTitle(bool on);
+    void SetShowPlotTitle(bool on) { Assign(showPlotTitle_, on, Layout); }
     bool ShowCoordinates() const { return showCoordinates_; }
-    void SetShowCoordinates(bool on);
+    void SetShowCoordinates(bool on) { Assign(showCoordinates_, on, Coordinates); }
     bool XAutoScale() const { return xAutoScale_; }
     void SetXAutoScale(bool on);
     bool YAutoScale() const { return yAutoScale_; }
@@ -130,27 +136,27 @@ public:
     double XMax() const { return xMax_; }
     double YMin() const { return yMin_; }
     double YMax() const { return yMax_; }
-    void SetXMin(double v);
-    void SetXMax(double v);
-    void SetYMin(double v);
-    void SetYMax(double v);
+    void SetXMin(double v) { SetRangeEnd(xMin_, v); }
+    void SetXMax(double v) { SetRangeEnd(xMax_, v); }
+    void SetYMin(double v) { SetRangeEnd(yMin_, v); }
+    void SetYMax(double v) { SetRangeEnd(yMax_, v); }
     void SetXYMinMax(double xmin, double xmax, double ymin, double ymax);
     int XLabelPrecision() const { return xLabelPrecision_; }
-    void SetXLabelPrecision(int n);
+    void SetXLabelPrecision(int n) { Assign(xLabelPrecision_, n, Layout); }
     int YLabelPrecision() const { return yLabelPrecision_; }
-    void SetYLabelPrecision(int n);
+    void SetYLabelPrecision(int n) { Assign(yLabelPrecision_, n, Layout); }
     int XLabelDigits() const { return xLabelDigits_; }
-    void SetXLabelDigits(int n);
+    void SetXLabelDigits(int n) { Assign(xLabelDigits_, n, Layout); }
     int YLabelDigits() const { return yLabelDigits_; }
-    void SetYLabelDigits(int n);
+    void SetYLabelDigits(int n) { Assign(yLabelDigits_, n, Layout); }
     bool ShowHorzGrid() const { return showHorzGrid_; }
-    void SetShowHorzGrid(bool on);
+    void SetShowHorzGrid(bool on) { Assign(showHorzGrid_, on, GridLook); }
     bool ShowVertGrid() const { return showVertGrid_; }
-    void SetShowVertGrid(bool on);
+    void SetShowVertGrid(bool on) { Assign(showVertGrid_, on, GridLook); }
     bool ShowHorzTicks() const { return showHorzTicks_; }
-    void SetShowHorzTicks(bool on);
+    void SetShowHorzTicks(bool on) { Assign(showHorzTicks_, on, GridLook); }
     bool ShowVertTicks() const { return showVertTicks_; }
-    void SetShowVertTicks(bool on);
+    void SetShowVertTicks(bool on) { Assign(showVertTicks_, on, GridLook); }
     int HorzTickLength() const { return horzTickLength_; }
     void SetHorzTickLength(int n);
     int VertTickLength() const { return vertTickLength_; }
@@ -160,21 +166,21 @@ public:
     int NumVertGrid() const { return numVertGrid_; }
     void SetNumVertGrid(int n);
     QString XTitle() const { return xTitle_; }
-    void SetXTitle(const QString& t);
+    void SetXTitle(const QString& t) { Assign(xTitle_, t, TitleText); }
     QString YTitle() const { return yTitle_; }
-    void SetYTitle(const QString& t);
+    void SetYTitle(const QString& t) { Assign(yTitle_, t, YTitleText); }
     QString YLabel() const { return yLabel_; }
-    void SetYLabel(const QString& t);
+    void SetYLabel(const QString& t) { Assign(yLabel_, t, UnitText); }
     QString PlotTitle() const { return plotTitle_; }
-    void SetPlotTitle(const QString& t);
-    void SetPlotTitleFont(const QFont& f, const QColor& c);
-    void SetAxisTitleFont(const QFont& f, const QColor& c);
-    void SetAxisLabelFont(const QFont& f, const QColor& c);
-    void SetMouseCoordFont(const QFont& f, const QColor& c);
+    void SetPlotTitle(const QString& t) { Assign(plotTitle_, t, TitleText); }
+    void SetPlotTitleFont(const QFont& f, const QColor& c) { Assign(plotTitleFont_, {f, c}, Layout); }
+    void SetAxisTitleFont(const QFont& f, const QColor& c) { Assign(axisTitleFont_, {f, c}, Layout); }
+    void SetAxisLabelFont(const QFont& f, const QColor& c) { Assign(axisLabelFont_, {f, c}, Layout); }
+    void SetMouseCoordFont(const QFont& f, const QColor& c) { Assign(mouseCoordFont_, {f, c}, UnitText); }
     SampleRate GetSampleRate() const { return sampleRate_; }
-    void SetSampleRate(SampleRate r);
+    void SetSampleRate(SampleRate r) { Assign(sampleRate_, r, Scale); }
     FFTNumber GetFFTNumber() const { return fftNumber_; }
-    void SetFFTNumber(FFTNumber n);
+    void SetFFTNumber(FFTNumber n) { Assign(fftNumber_, n, Scale); }
     // Half the sample rate and the data width n of the frequency mapping.
     double NyquistHz() const;
     int DataWidth() const;
@@ -206,10 +212,6 @@ private:
         std::vector<double> y;
         QColor colour;
         int style = 0;
-    };
-    struct LabelFont {
-        QFont font;
-        QColor colour;
     };
     struct Block {
         double dataX = 0.0;
@@ -251,38 +253,103 @@ private:
         QString text;
     };
 
+    // What a change makes stale: the plot page (grid and curves), the label
+    // pages, the titles, the layout; toScreen copies the plot page at once.
+    struct Stale {
+        bool plot;
+        bool labels;
+        bool titles;
+        bool relayout;
+        bool toScreen;
+    };
+    static constexpr Stale GridLook{true, false, false, false, false};
+    static constexpr Stale Scale{true, true, false, false, true};
+    static constexpr Stale Layout{true, true, true, true, true};
+    static constexpr Stale Background{true, true, true, false, true};
+    static constexpr Stale Coordinates{true, false, false, true, false};
+    static constexpr Stale TitleText{false, false, true, false, false};
+    static constexpr Stale YTitleText{true, true, true, true, false};
+    static constexpr Stale UnitText{true, true, false, true, true};
+
+    template <typename T>
+    void Assign(T& field, std::type_identity_t<T> value, Stale what)
+    {
+        field = std::move(value);
+        Invalidate(what);
+    }
+    void SetRangeEnd(double& end, double v);
+
+    // The curve list (GraphCurves.cpp).
     bool StoreCurve(std::vector<double> x, std::span<const double> y, int id, Rgb colour, int style);
     Curve* FindCurve(int id);
     const Curve* FindCurve(int id) const;
     void CurvesChanged();
+    // Copy one value of the curve with this id out or in; false when there is none.
+    template <typename T>
+    bool GetCurveValue(int id, T Curve::*value, T& out) const
+    {
+        const Curve* c = FindCurve(id);
+        if (c)
+            out = c->*value;
+        return c != nullptr;
+    }
+    template <typename T>
+    bool SetCurveValue(int id, T Curve::*value, const T& in)
+    {
+        Curve* c = FindCurve(id);
+        if (c) {
+            c->*value = in;
+            plotDirty_ = true;
+        }
+        return c != nullptr;
+    }
 
-    // Layout and drawing of the pages.
-    void ResizePaintPage();
-    bool LayoutOnce();
-    void DrawAllPlots();
-    void DrawGrid(QPainter& p);
-    void DrawTicks(QPainter& p);
-    void DrawAxis(QPainter& p);
-    void DrawOnePlot(QImage& img, const Curve& c);
-    void DrawXAxisLabels();
-    void DrawYAxisLabels();
-    void DrawTitles();
+    // Ranges and the data <-> pixel mapping (GraphScale.cpp).
     void FindXMaxMin();
     void FindYMaxMin();
+    void SettleRange(double lo, double hi, double& outMin, double& outMax);
     void CompareMaxMin();
     void CalculateLogMaxMin();
     void RangesChanged();
+
+    // Layout of the pages (GraphLayout.cpp).
+    void ResizePaintPage();
+    bool LayoutOnce();
+    void UpdateBlockScreenPositions();
+
+    // Grid, axes, labels and titles (GraphAxes.cpp).
+    void DrawGrid(QPainter& p);
+    void DrawTicks(QPainter& p);
+    void DrawAxis(QPainter& p);
+    void DrawXAxisLabels();
+    void DrawYAxisLabels();
+    void DrawTitles();
     QString FormatLabel(double v, int precision) const;
     std::vector<double> VerticalGridX() const;
     std::vector<double> HorizontalGridY() const;
+    // Whole-pixel rows of the horizontal grid lines inside the plot page.
+    std::vector<int> HorizontalGridRows() const;
+    // Whole-pixel columns of the vertical grid lines inside the plot page,
+    // each with its line's index in VerticalGridX.
+    std::vector<std::pair<int, std::size_t>> VerticalGridColumns() const;
+    // Clears the label texts and, when the page is shown, fills it and has
+    // draw(painter, metrics) write the labels in the label font.
+    template <typename Draw>
+    void DrawLabelPage(Page& page, bool shown, QStringList& texts, Draw draw);
+
+    // Drawing the pages and copying them to the screen (GraphPainting.cpp).
     // Marks pages for redrawing and, when the graph redraws by itself and is
-    // shown, draws them (and copies the plot page to the screen with toScreen).
-    void Invalidate(bool plot, bool labels, bool titles, bool relayout, bool toScreen);
+    // shown, draws them.
+    void Invalidate(Stale what);
     // Draws what is marked; a hidden graph only when forced.
     void RedrawPending(bool force);
+    // Everything drawn and the overlay composed, for a copy to the screen.
+    void PrepareScreen();
+    void DrawAllPlots();
+    void DrawOnePlot(QImage& img, const Curve& c);
     void PaintPages(QPainter& p);
 
-    // The overlay, painted on a copy of the plot page.
+    // The overlay, painted on a copy of the plot page (GraphOverlay.cpp).
     void ComposePlotPage();
     void PaintOverlay(QPainter& p);
     void BlockPaint(QPainter& p);
@@ -292,54 +359,6 @@ private:
     void CurveDisplayPaint(QPainter& p);
     void ShowParam(QPainter& p, int displayType, double y, double x, float freqHz, double q, const QColor& colour);
     void PaintFill();
-    void UpdateBlockScreenPositions();
-
-    // Properties.
-    bool autoRedraw_ = true;
-    QColor axisColor_{0, 140, 0};
-    QColor gridColor_{0, 72, 0};
-    QColor background_{Qt::black};
-    AxisStyle axisStyle_ = AxisStyle::CenteredBox;
-    AxisFormat xFormat_ = AxisFormat::Linear;
-    AxisFormat yFormat_ = AxisFormat::Linear;
-    bool showXLabel_ = true;
-    bool showYLabel_ = true;
-    bool showCoordinates_ = true;
-    bool xAutoScale_ = true;
-    bool yAutoScale_ = true;
-    bool mouseControl_ = true;
-    int pointSize_ = 2;
-    double yLabelScale_ = 1.0;
-    double yMax_ = 18.0;
-    double yMin_ = -18.0;
-    double xMax_ = 4130.0;
-    double xMin_ = 1030.0;
-    double logXMin_ = 0.0, logXMax_ = 0.0, logYMin_ = 0.0, logYMax_ = 0.0;
-    int xLabelPrecision_ = 4;
-    int yLabelPrecision_ = 5;
-    int xLabelDigits_ = 4;
-    int yLabelDigits_ = 4;
-    bool showHorzGrid_ = true;
-    bool showVertGrid_ = true;
-    bool showHorzTicks_ = true;
-    bool showVertTicks_ = true;
-    int horzTickLength_ = 0;
-    int vertTickLength_ = 0;
-    int numHorzGrid_ = 11;
-    int numVertGrid_ = 10;
-    bool showXTitle_ = false;
-    bool showYTitle_ = false;
-    bool showPlotTitle_ = false;
-    QString xTitle_ = QStringLiteral("Frequency ");
-    QString yTitle_ = QStringLiteral("dB");
-    QString yLabel_ = QStringLiteral("dB");
-    QString plotTitle_ = QStringLiteral("Frequency Response");
-    LabelFont plotTitleFont_;
-    LabelFont axisTitleFont_;
-    LabelFont axisLabelFont_;
-    LabelFont mouseCoordFont_;
-    SampleRate sampleRate_ = SampleRate::n48000;
-    FFTNumber fftNumber_ = FFTNumber::n4096;
 
     // Curves, newest first.
     std::vector<Curve> curves_;

@@ -16,6 +16,13 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FilterSection.cpp PROPERTI
 add_library(zan_graph STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LMyFFTDrawPhase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LMyFFTDrawPhase.h
+  ${CMAKE_CURRENT_LIST_DIR}/GraphProperties.h
+  ${CMAKE_CURRENT_LIST_DIR}/GraphCurves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphScale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphAxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphPainting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphMouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphOverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PixelRaster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResponseGraphForm.cpp
