@@ -4,6 +4,7 @@
 #include "EditorLook.h"
 #include "EditorWindows.h"
 #include "FMain.h"
+#include "StartCounters.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,8 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -48,10 +47,7 @@ void BM_StartUpToShownWindow(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["first_ms"] = firstMs;
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    SetStartCounters(state, firstMs);
 }
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
