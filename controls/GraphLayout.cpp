@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 namespace {
 constexpr int RightMargin = 10;
@@ -58,10 +60,17 @@ bool LMyFFTDrawPhase::LayoutOnce()
     const QFontMetrics labelMetrics(axisLabelFont_.font);
     const QFontMetrics titleMetrics(axisTitleFont_.font);
     // The widest text the label format can give, probed with pi * 10^i.
-    const auto widest = [this](const QFontMetrics& fm, const QString& prefix, int precision) {
+    // Every graph of the window asks the same, so each answer is measured
+    // once for the program (graphs live on the window thread only).
+    const auto widest = [this](const QFontMetrics& fm, const QFont& font, const QString& prefix, int precision) {
+        static std::map<std::tuple<QString, QString, int>, int> measured;
+        const auto key = std::make_tuple(font.key(), prefix, precision);
+        if (const auto it = measured.find(key); it != measured.end())
+            return it->second;
         int w = 0;
         for (int i = -100; i <= 100; ++i)
             w = std::max(w, fm.horizontalAdvance(prefix + FormatLabel(std::numbers::pi * std::pow(10.0, i), precision)));
+        measured.emplace(key, w);
         return w;
     };
 
@@ -76,7 +85,7 @@ bool LMyFFTDrawPhase::LayoutOnce()
     }
     int left = -30;
     if (showYLabel_)
-        left = widest(labelMetrics, QString(), std::max(xLabelPrecision_, yLabelPrecision_)) - 26;
+        left = widest(labelMetrics, axisLabelFont_.font, QString(), std::max(xLabelPrecision_, yLabelPrecision_)) - 26;
     int t = 0;
     if (showYTitle_) {
         t = titleMetrics.height();
@@ -96,7 +105,7 @@ bool LMyFFTDrawPhase::LayoutOnce()
     }
     if (showCoordinates_) {
         const QFontMetrics cm(mouseCoordFont_.font);
-        const int c = widest(cm, QStringLiteral("x = "), yLabelPrecision_);
+        const int c = widest(cm, mouseCoordFont_.font, QStringLiteral("x = "), yLabelPrecision_);
         coordPage_.dest = QRect(QPoint(W - c - 5, top + 4), QPoint(W - 5 - 1, top + 2 * cm.height() + 12 - 1));
     } else {
         coordPage_.dest = QRect();
