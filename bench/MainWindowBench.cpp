@@ -1,14 +1,13 @@
 // The start of the editor's main window: constructed with all its pages,
 // started up, shown and painted with every page once, then destroyed.
 #include "FMain.h"
+#include "StartCounters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -44,10 +43,7 @@ void BM_MainWindowCreate(benchmark::State& state)
     const double first = FirstCreationMs();
     for (auto _ : state)
         CreateAndShowEveryPage();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["first_ms"] = first;
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    SetStartCounters(state, first);
 }
 BENCHMARK(BM_MainWindowCreate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -94,11 +94,8 @@ bool CalcCrossoverCurve(Plot& plot, bool highPass, int slopeCode, double freqHz,
         }
         StoreSectionParams(t, 0.0, freqHz, StageQ, last.code, last.a, last.b);
         t.response = plot.Section(firstStage)->response;
-        for (int k = 1; k < Stages; ++k) {
-            const auto& r = plot.Section(firstStage + k)->response;
-            for (std::size_t i = 0; i < t.response.size(); ++i)
-                t.response[i] += r[i];
-        }
+        for (int k = 1; k < Stages; ++k)
+            t.response.Add(plot.Section(firstStage + k)->response);
     }
     plot.DrawSectionBlock(target, 0.0f, highPass ? 3 : 2);
     return true;

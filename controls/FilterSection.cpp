@@ -366,19 +366,26 @@ void EvaluateResponse(FilterSection& s, const BiquadCoef& c)
 {
     auto& out = s.response;
     if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a1 == 0.0 && c.a2 == 0.0) {
-        out.fill(0.0);  // unity: 0 dB and 0 phase at every point
+        out.MakeFlat();  // unity: 0 dB and 0 phase at every point
         return;
     }
     const auto& grid = FrequencyGrid::Get();
 
     if (!s.phaseMode) {
+        // Numerator and denominator alike (a band at 0 dB): |H|^2 is exactly
+        // 1, or undefined, at every point, and both give 0 dB.
+        if (c.b0 == c.a0 && c.b1 == c.a1 && c.b2 == c.a2) {
+            out.MakeFlat();
+            return;
+        }
         std::array<double, FrequencyGrid::Points> power;
-        MagnitudeDb(c, grid, out.data(), power.data());
+        MagnitudeDb(c, grid, out.Overwrite().data(), power.data());
         return;
     }
 
-    PrincipalPhase(c, grid, out.data());
-    CorrectPhase(out.data(), s.filterCode, s.gainDb, grid.hz.data(), s.freqHz);
+    double* phase = out.Overwrite().data();
+    PrincipalPhase(c, grid, phase);
+    CorrectPhase(phase, s.filterCode, s.gainDb, grid.hz.data(), s.freqHz);
 }
 
 void CalcSectionResponse(FilterSection& s)

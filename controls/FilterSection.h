@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrequencyGrid.h"
+#include "ResponseCurve.h"
 
 #include <array>
 #include <cmath>
@@ -50,7 +51,7 @@ struct FilterSection {
     double freqHz = 1000.0;
     double gainDb = 0.0;
     double q = 0.707;
-    std::array<double, FrequencyGrid::Points> response{};
+    ResponseCurve response;
 };
 
 // Limits every stored parameter is kept within, so that a design never

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 namespace {
 constexpr int RightMargin = 10;
@@ -68,12 +70,19 @@ bool LMyFFTDrawPhase::LayoutOnce()
     const QFontMetrics labelMetrics(axisLabelFont_.font);
     const QFontMetrics titleMetrics(axisTitleFont_.font);
     // The widest text a label format can give, probed with pi * 10^i.
-    const auto widest = [](const QFontMetrics& fm, const QString& prefix, TStringFloatFormat format, int precision,
-                           int digits) {
+    // Every graph of the window asks the same, so each answer is measured
+    // once for the program (graphs live on the window thread only).
+    const auto widest = [](const QFontMetrics& fm, const QFont& font, const QString& prefix,
+                           TStringFloatFormat format, int precision, int digits) {
+        static std::map<std::tuple<QString, QString, int, int, int>, int> measured;
+        const auto key = std::make_tuple(font.key(), prefix, static_cast<int>(format), precision, digits);
+        if (const auto it = measured.find(key); it != measured.end())
+            return it->second;
         int w = 0;
         for (int i = -100; i <= 100; ++i)
             w = std::max(w, fm.horizontalAdvance(
                                 prefix + FloatToStrF(std::numbers::pi * std::pow(10.0, i), format, precision, digits)));
+        measured.emplace(key, w);
         return w;
     };
 
@@ -88,8 +97,8 @@ bool LMyFFTDrawPhase::LayoutOnce()
     }
     int left = -30;
     if (showYLabel_)
-        left = widest(labelMetrics, QString(), xLabelFormat_, std::max(xLabelPrecision_, yLabelPrecision_),
-                      std::max(xLabelDigits_, yLabelDigits_)) -
+        left = widest(labelMetrics, axisLabelFont_.font, QString(), xLabelFormat_,
+                      std::max(xLabelPrecision_, yLabelPrecision_), std::max(xLabelDigits_, yLabelDigits_)) -
                26;
     int t = 0;
     if (showYTitle_) {
@@ -110,7 +119,8 @@ bool LMyFFTDrawPhase::LayoutOnce()
     }
     if (showCoordinates_) {
         const QFontMetrics cm(mouseCoordFont_.font);
-        const int c = widest(cm, QStringLiteral("x = "), yLabelFormat_, yLabelPrecision_, yLabelDigits_);
+        const int c = widest(cm, mouseCoordFont_.font, QStringLiteral("x = "), yLabelFormat_, yLabelPrecision_,
+                             yLabelDigits_);
         coordPage_.dest = QRect(QPoint(W - c - 5, top + 4), QPoint(W - 5 - 1, top + 2 * cm.height() + 12 - 1));
     } else {
         coordPage_.dest = QRect();

@@ -164,7 +164,7 @@ void LMyFFTDrawPhase::DrawLine(double x, const QColor& colour, bool showPoint)
 void LMyFFTDrawPhase::ComposePlotPage()
 {
     composeDirty_ = false;
-    composed_ = plotPage_.image.copy();
+    PixelRaster::CopyInto(plotPage_.image, composed_);
     if (composed_.isNull())
         return;
     {

@@ -84,7 +84,7 @@ void LMyFFTDrawPhase::DrawAllPlots()
         DrawTicks(p);
         DrawAxis(p);
     }
-    plotPage_.image = gridPage_.copy();
+    PixelRaster::CopyInto(gridPage_, plotPage_.image);
     for (const Curve& c : curves_)
         DrawOnePlot(plotPage_.image, c);
 }

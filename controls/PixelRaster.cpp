@@ -1,8 +1,11 @@
 #include "PixelRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace PixelRaster {
@@ -22,6 +25,16 @@ inline std::uint32_t BlendChannel(std::uint32_t src, std::uint32_t dst, std::uin
     return (src * alpha + dst * (255u - alpha) + 127u) / 255u;
 }
 }  // namespace
+
+void CopyInto(const QImage& from, QImage& to)
+{
+    if (from.isNull() || to.size() != from.size() || to.format() != from.format() ||
+        to.bytesPerLine() != from.bytesPerLine()) {
+        to = from.copy();
+        return;
+    }
+    std::memcpy(to.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+}
 
 void ThickLine(QImage& image, QPoint a, QPoint b, QRgb colour)
 {
@@ -90,9 +103,18 @@ void FillPolygon(QImage& image, std::span<const QPoint> polygon, QRgb colour, in
         starts[static_cast<std::size_t>(first)].push_back(e);
     }
 
+    // With colour and alpha fixed, each channel's blend depends on the old
+    // value alone: one table per channel.
+    std::array<std::array<std::uint8_t, 256>, 3> blend{};
+    const std::array<std::uint32_t, 3> source{static_cast<std::uint32_t>(qRed(colour)),
+                                              static_cast<std::uint32_t>(qGreen(colour)),
+                                              static_cast<std::uint32_t>(qBlue(colour))};
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::uint32_t d = 0; d < 256; ++d)
+            blend[c][d] = static_cast<std::uint8_t>(BlendChannel(source[c], d, a));
+
     std::vector<Edge> active;
     std::vector<double> xs;
-    const std::uint32_t sr = qRed(colour), sg = qGreen(colour), sb = qBlue(colour);
     for (int y = 0; y < h; ++y) {
         const double yc = y + 0.5;
         std::erase_if(active, [yc](const Edge& e) { return yc >= e.y1; });
@@ -111,9 +133,8 @@ void FillPolygon(QImage& image, std::span<const QPoint> polygon, QRgb colour, in
             const int x1 = std::min(w, static_cast<int>(std::ceil(std::min(xs[k + 1] - 0.5, double(w)))));
             for (int x = x0; x < x1; ++x) {
                 const QRgb d = row[x];
-                row[x] = qRgb(static_cast<int>(BlendChannel(sr, qRed(d), a)),
-                              static_cast<int>(BlendChannel(sg, qGreen(d), a)),
-                              static_cast<int>(BlendChannel(sb, qBlue(d), a)));
+                row[x] = qRgb(blend[0][static_cast<std::size_t>(qRed(d))], blend[1][static_cast<std::size_t>(qGreen(d))],
+                              blend[2][static_cast<std::size_t>(qBlue(d))]);
             }
         }
     }

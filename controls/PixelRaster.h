@@ -13,6 +13,10 @@
 // drawing itself on a graph of this size. Images are Format_RGB32.
 namespace PixelRaster {
 
+// Makes to a copy of from, into to's own pixels when it has the same size
+// and format, so that a page redrawn at every step is not allocated anew.
+void CopyInto(const QImage& from, QImage& to);
+
 // A line of width 2 from a to b (end point included), clipped to the image.
 void ThickLine(QImage& image, QPoint a, QPoint b, QRgb colour);
 

@@ -49,13 +49,10 @@ bool Plot::DrawSum(int channel)
         return false;
     auto& sum = sections_[PlotSection::Sum].response;
     sum = sections_[0].response;
-    for (int k = 1; k < PlotSection::SummedCount; ++k) {
-        const auto& r = sections_[static_cast<std::size_t>(k)].response;
-        for (std::size_t i = 0; i < sum.size(); ++i)
-            sum[i] += r[i];
-    }
-    if (phaseMode_) {
-        for (auto& v : sum)
+    for (int k = 1; k < PlotSection::SummedCount; ++k)
+        sum.Add(sections_[static_cast<std::size_t>(k)].response);
+    if (phaseMode_ && !sum.IsFlat()) {
+        for (auto& v : sum.Overwrite())
             v = WrapPhaseSum(v);
     }
     if (graph_)

@@ -198,7 +198,9 @@ QString LRs232CodeDoc::DocumentText(Language language)
 void LRs232CodeDoc::PlaceColumn()
 {
     const int left = DocumentLeft(width());
-    const int height = RTFLabel->heightForWidth(ColumnWidth);
+    // The document is laid out when the window is shown, not at the
+    // program's start, which creates the window hidden.
+    const int height = isVisible() ? RTFLabel->heightForWidth(ColumnWidth) : RTFLabel->height();
     RTFLabel->setGeometry(left, TopMargin, ColumnWidth, height);
     Document->widget()->resize(std::max(Document->viewport()->width(), left + ColumnWidth + DesignLeft),
                                height + 2 * TopMargin);
@@ -213,6 +215,7 @@ void LRs232CodeDoc::done(int result)
 
 void LRs232CodeDoc::showEvent(QShowEvent* event)
 {
+    PlaceColumn();
     if (QScreen* desktop = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(desktop->availableGeometry().center());

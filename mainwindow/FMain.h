@@ -286,6 +286,8 @@ public:
     void CalcPeqCurve(QWidget* graph);
     void CalcHighPassCurve(QWidget* graph) { CalcCutCurve(graph, CutFilter::LowCut); }
     void CalcLowPassCurve(QWidget* graph) { CalcCutCurve(graph, CutFilter::HighCut); }
+    // All three, with the summed curve drawn once.
+    void CalcChannelCurves(QWidget* graph);
     void CalcCrossoverCurve(bool highPass, int slopeCode, double freqHz, int base, int channel);
     // The transfer plot and captions of an output's compressor (4..11) or
     // an input's gate (0..3), from its strip's controls.
@@ -357,6 +359,10 @@ public:
     // One filter's curve of a channel graph from the image, and the summed
     // curve; no repaint.
     void CalcCutCurve(QWidget* graph, CutFilter filter);
+    // The sections alone, without the sum; the channel, or -1 when the graph
+    // has no channel, Plot or controls.
+    int CalcPeqSections(QWidget* graph);
+    int CalcCutSections(QWidget* graph, CutFilter filter);
 
     // ---- channel strip: gain, mute, polarity, delay (FMainStrip.cpp) ----
     void WireStripEditors();

@@ -86,11 +86,29 @@ void TfmMain::ShowEqParams(int ch, bool enabled, double q, double gainDb, double
 
 void TfmMain::CalcPeqCurve(QWidget* graph)
 {
+    const int c = CalcPeqSections(graph);
+    if (c >= 0)
+        CurvePage(c)->DrawSum(c);
+}
+
+void TfmMain::CalcChannelCurves(QWidget* graph)
+{
+    // Each part as far as its controls allow, as with the three calls.
+    const bool peq = CalcPeqSections(graph) >= 0;
+    const bool lowCut = CalcCutSections(graph, CutFilter::LowCut) >= 0;
+    const bool highCut = CalcCutSections(graph, CutFilter::HighCut) >= 0;
+    const int c = GraphChannel(graph);
+    if (peq || lowCut || highCut)
+        CurvePage(c)->DrawSum(c);
+}
+
+int TfmMain::CalcPeqSections(QWidget* graph)
+{
     const int c = GraphChannel(graph);
     Plot* plot = CurvePage(c);
     auto* panel = Find<TMyPEQAllpass>(Named("peqPeq", ChannelSuffix(c)));
     if (c < 0 || !plot || !panel)
-        return;
+        return -1;
     const int bands = std::min(panel->GetChannelNumber(), PlotSection::HighPassTotal);
     for (int i = 0; i < bands; ++i) {
         const double f = panel->GetFreqValue(i);
@@ -98,7 +116,7 @@ void TfmMain::CalcPeqCurve(QWidget* graph)
         const double q = panel->GetQValue(i);
         FilterSection* section = plot->Section(i);
         if (!section)
-            return;
+            return -1;
         if (panel->GetBypassValue(i))
             SetSectionParams(*section, 0.0, f, q, FilterCode::Flat);
         else
@@ -106,7 +124,7 @@ void TfmMain::CalcPeqCurve(QWidget* graph)
         // A bypassed band's block still stands at its gain.
         plot->DrawSectionBlock(i, static_cast<float>(g), 1);
     }
-    plot->DrawSum(c);
+    return c;
 }
 
 void TfmMain::CalcCrossoverCurve(bool highPass, int slopeCode, double freqHz, int base, int channel)
@@ -117,17 +135,23 @@ void TfmMain::CalcCrossoverCurve(bool highPass, int slopeCode, double freqHz, in
 
 void TfmMain::CalcCutCurve(QWidget* graph, CutFilter filter)
 {
+    const int c = CalcCutSections(graph, filter);
+    if (c >= 0)
+        CurvePage(c)->DrawSum(c);
+}
+
+int TfmMain::CalcCutSections(QWidget* graph, CutFilter filter)
+{
     const int c = GraphChannel(graph);
-    Plot* plot = CurvePage(c);
-    if (c < 0 || !plot || !UnitControl)
-        return;
+    if (c < 0 || !CurvePage(c) || !UnitControl)
+        return -1;
     const CrossoverRecord rec = UnitControl->GetCrossover(c);
     const bool highPass = filter == CutFilter::LowCut;
     const int index = highPass ? rec.highPassFreq : rec.lowPassFreq;
     const int slope = highPass ? rec.highPassSlope : rec.lowPassSlope;
     const auto hz = static_cast<float>(FreqIndexToHz(FreqIndexShown(index)));
     CalcCrossoverCurve(highPass, SlopeCodeShown(slope), hz, PlotSection::HighPassTotal, c);
-    plot->DrawSum(c);
+    return c;
 }
 
 // ---- transfer plots ----------------------------------------------------------------

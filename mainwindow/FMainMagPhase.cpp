@@ -53,9 +53,7 @@ void ShowMode(TfmMain& w, QObject* sender, bool phase)
     SetTextColor(*clicked, ChoiceOn);
     SetTextColor(*other, ChoiceOff);
 
-    w.CalcPeqCurve(graph);
-    w.CalcHighPassCurve(graph);
-    w.CalcLowPassCurve(graph);
+    w.CalcChannelCurves(graph);
 
     const Axis& axis = phase ? PhaseAxis : MagnitudeAxis;
     graph->SetNumHorzGrid(axis.horzGrid);

@@ -384,9 +384,7 @@ void TfmMain::RefreshControlsFromImage()
         auto* graph = Find<LMyFFTDrawPhase>(QStringLiteral("fftDraw") + ChannelSuffix(ch));
         if (!graph)
             return;
-        CalcPeqCurve(graph);
-        CalcHighPassCurve(graph);
-        CalcLowPassCurve(graph);
+        CalcChannelCurves(graph);
     }
     SelectFirstPeqBand();
     if (CurrentPage == PageGain)

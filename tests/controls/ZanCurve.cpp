@@ -41,7 +41,7 @@ std::optional<int> ParseInt(std::string_view s)
     return v;
 }
 
-void Print(const std::array<double, FrequencyGrid::Points>& curve)
+void Print(const ResponseCurve& curve)
 {
     for (double v : curve)
         std::printf("%.17g\n", v);
