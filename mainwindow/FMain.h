@@ -337,6 +337,9 @@ public:
     // A graph's drag also ends when no release will come: the grab is lost
     // (window deactivated, graph hidden) or a move arrives with no button held.
     void WatchGraphGrab(LMyFFTDrawPhase& graph);
+    // The watches go with the window's members, before its child widgets,
+    // whose destruction must not reach a handler of the window.
+    std::vector<std::unique_ptr<QObject>> GraphGrabWatches;
     void tmMouseEqCurveTimer();
     void vrbEqShowAllInAClick(QObject* sender);
     void vrbEqResetInAClick(QObject* sender);

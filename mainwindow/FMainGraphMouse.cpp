@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -319,8 +320,7 @@ namespace {
 class GraphGrabWatch : public QObject
 {
 public:
-    GraphGrabWatch(LMyFFTDrawPhase& graph, std::function<void()> lost)
-        : QObject(&graph), lost_(std::move(lost))
+    GraphGrabWatch(LMyFFTDrawPhase& graph, std::function<void()> lost) : lost_(std::move(lost))
     {
         graph.installEventFilter(this);
     }
@@ -363,10 +363,10 @@ private:
 
 void TfmMain::WatchGraphGrab(LMyFFTDrawPhase& graph)
 {
-    new GraphGrabWatch(graph, [this, g = &graph] {
+    GraphGrabWatches.push_back(std::make_unique<GraphGrabWatch>(graph, [this, g = &graph] {
         if (SelectedGraphPoint != -1)
             fftDrawInAMouseUp(g);
-    });
+    }));
 }
 
 // ---- curve after a band drag -------------------------------------------------------------

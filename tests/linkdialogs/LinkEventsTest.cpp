@@ -28,13 +28,14 @@ protected:
     // The USB link to the fake, with a hand on the device it opened.
     bool ConnectUsbAndRead()
     {
-        main().HidDevicePresent = true;
         main().HidDeviceFactory = [this]() -> std::unique_ptr<LHidDevice> {
             auto device = std::make_unique<fakeproc::FakeHidDevice>(fake);
             device_ = device.get();
             return device;
         };
         main().ConnectUsb();
+        // The window's presence probes get devices of their own.
+        SetUsbPresent(true);
         return WaitUntil([this] { return ReadBackDone(); });
     }
 
