@@ -404,9 +404,16 @@ def visible(env, pattern):
 
 
 def describe(env):
-    """The visible named windows, for a failure message."""
-    return "; ".join(f"{w} {tool(env, 'xdotool', 'getwindowname', w).strip()!r} {window_geometry(env, w)}"
-                     for w in visible(env, "."))
+    """The visible named windows, for a message. A window that closes between
+    the search and the look at it (a progress window at its end) is left out."""
+    shown = []
+    for w in visible(env, "."):
+        try:
+            geometry = window_geometry(env, w)
+        except Failure:
+            continue
+        shown.append(f"{w} {tool(env, 'xdotool', 'getwindowname', w).strip()!r} {geometry}")
+    return "; ".join(shown)
 
 
 def wait_until(what, limit, probe, editor):
