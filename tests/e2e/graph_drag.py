@@ -111,8 +111,13 @@ def run(editor_path, fake_path):
         rest_pointer(env)
 
         def block_shown():
+            # While the page is still being painted a grab may catch red of
+            # a half-drawn frame; the block is judged on the still page below.
             width, _, rgb = grab_rgb(env, folder)
-            return red_block(width, rgb, graph)
+            try:
+                return red_block(width, rgb, graph)
+            except Failure:
+                return None
 
         wait_until("band 1's red block on In A's graph", PAGE_S, block_shown, editor)
         wait_main_still(env, folder, window, "In A's page", editor)
