@@ -358,7 +358,9 @@ std::vector<EscapeCase> Cases()
         [](DialogEscape& t) -> QDialog* {
             if (!t.ConnectAndRead())
                 return nullptr;
-            t.fake.SetFaults(Delayed(100ms));
+            // Each of the two replies comes a second late: the window, shown
+            // 100 ms into the chain, stays up long enough to be caught.
+            t.fake.SetFaults(Delayed(1000ms));
             std::array<std::uint8_t, 14> name{};
             name.fill(' ');
             t.main().StorePreset(2, name);
