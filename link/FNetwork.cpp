@@ -13,6 +13,8 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 TfmNetwork* fmNetwork = nullptr;
@@ -69,6 +71,12 @@ std::vector<ScanCandidate> TfmNetwork::SystemPorts()
             continue;
         ports.push_back({ScanCandidate::Kind::Serial, info.portName().toStdString(), info.systemLocation().toStdString()});
     }
+    // Ports the system does not list, a virtual one for instance, are named
+    // by path in the environment.
+    const char* listed = std::getenv("ZAN_SERIAL_PORTS");
+    for (ScanCandidate& port : ListedPorts(listed ? listed : ""))
+        if (std::none_of(ports.begin(), ports.end(), [&](const ScanCandidate& p) { return p.path == port.path; }))
+            ports.push_back(std::move(port));
     return ports;
 }
 

@@ -1,5 +1,7 @@
 #include "LScan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -206,4 +208,20 @@ void SortPortNames(std::vector<ScanCandidate>& ports)
 {
     std::stable_sort(ports.begin(), ports.end(),
                      [](const ScanCandidate& x, const ScanCandidate& y) { return NaturalLess(x.name, y.name); });
+}
+
+std::vector<ScanCandidate> ListedPorts(std::string_view list)
+{
+    std::vector<ScanCandidate> ports;
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        const std::string path(list.substr(0, colon));
+        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
+        struct stat node {};
+        if (path.size() < 2 || path.front() != '/' || path.back() == '/' || ::stat(path.c_str(), &node) != 0 ||
+            !S_ISCHR(node.st_mode))
+            continue;
+        ports.push_back({ScanCandidate::Kind::Serial, path.substr(path.find_last_of('/') + 1), path});
+    }
+    return ports;
 }

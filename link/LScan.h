@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One way to try in a scan: the USB device, the network address or a serial
@@ -99,6 +100,12 @@ private:
     std::string lastFailedPort_;
     std::string lastFailure_;
 };
+
+// The character devices named by absolute path in a colon-separated list
+// (a pseudo-terminal, say, which the system's port listing never shows), as
+// serial ports named like the last part of their path. Anything else in the
+// list is left out.
+std::vector<ScanCandidate> ListedPorts(std::string_view list);
 
 // Sorts serial port names as a user reads them: the digits in a name count
 // as a number, so ttyS2 comes before ttyS10 and ttyUSB0 after ttyS31.

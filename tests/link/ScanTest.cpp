@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -192,5 +197,66 @@ TEST(Scan, PortNamesSortAsNumbers)
         names.push_back(p.name);
     EXPECT_EQ(names, (std::vector<std::string>{"ttyACM1", "ttyS1", "ttyS2", "ttyS02", "ttyS10", "ttyUSB0"}));
 }
+
+// Ports named in a list: only absolute paths to character devices are
+// taken, named by their last part; a link to a device counts as the device.
+struct ListedCase {
+    const char* name;
+    std::string entry;  // "@" stands for the test's own folder
+    std::vector<std::string> names;
+};
+
+class ListedPortsTest : public ::testing::TestWithParam<ListedCase> {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zan-ports-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        std::filesystem::create_symlink("/dev/null", folder_ / "ttyVIRT0");
+        std::filesystem::create_symlink(folder_ / "gone", folder_ / "ttyGONE");
+        std::ofstream(folder_ / "plain") << "not a device";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Entry(const std::string& entry) const
+    {
+        std::string out = entry;
+        for (std::size_t at = out.find('@'); at != std::string::npos; at = out.find('@'))
+            out.replace(at, 1, folder_.string());
+        return out;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_P(ListedPortsTest, TakesCharacterDevicesByAbsolutePathOnly)
+{
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+    for (const ScanCandidate& port : ListedPorts(Entry(GetParam().entry))) {
+        EXPECT_EQ(port.kind, ScanCandidate::Kind::Serial);
+        names.push_back(port.name);
+        paths.push_back(port.path);
+    }
+    EXPECT_EQ(names, GetParam().names);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(paths[i].substr(paths[i].find_last_of('/') + 1), names[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scan, ListedPortsTest,
+    ::testing::Values(ListedCase{"Empty", "", {}},
+                      ListedCase{"Device", "/dev/null", {"null"}},
+                      ListedCase{"LinkToDevice", "@/ttyVIRT0", {"ttyVIRT0"}},
+                      ListedCase{"SeveralWithEmptyEntries", ":/dev/null::@/ttyVIRT0:", {"null", "ttyVIRT0"}},
+                      ListedCase{"RelativePath", "dev/null", {}},
+                      ListedCase{"RegularFile", "@/plain", {}},
+                      ListedCase{"Folder", "/dev", {}},
+                      ListedCase{"Missing", "@/ttyNONE", {}},
+                      ListedCase{"DanglingLink", "@/ttyGONE", {}},
+                      ListedCase{"TrailingSlash", "/dev/null/", {}},
+                      ListedCase{"RestKeptAfterBadEntries", "@/plain:ttyS0:/dev/null", {"null"}}),
+    [](const ::testing::TestParamInfo<ListedCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
