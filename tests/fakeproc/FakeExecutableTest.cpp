@@ -1,7 +1,9 @@
 // The zan-fakeproc program as a separate process: its start-up line, its
-// service, the settings it takes from its options, its exit on SIGTERM and
-// its refusal of anything but loopback.
+// service over TCP and over a pseudo-terminal, its record, the settings it
+// takes from its options, its exit on SIGTERM and its refusal of anything
+// but loopback.
 #include "Commands.h"
+#include "FrameAssembler.h"
 #include "ParameterImage.h"
 #include "TestClient.h"
 #include "TestSupport.h"
@@ -13,10 +15,13 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -202,6 +207,8 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         {"--listen", "127.0.0.1:0", "--store", "1:"},
         {"--listen", "127.0.0.1:0", "--reply-delay", "-5"},
         {"--listen", "127.0.0.1:0", "--reply-delay", "1001"},
+        {"--listen", "127.0.0.1:0", "--pty", "/tmp/zan-fake-tty"},
+        {"--pty", ""},
         {},
     };
     for (const auto& args : cases) {
@@ -242,3 +249,82 @@ TEST(FakeExecutable, ServesThePresetNameGainAndStoredPresetsGiven)
     child.Signal(SIGTERM);
     EXPECT_EQ(child.WaitExit(), 0);
 }
+
+namespace {
+
+// The lines of a record file, or none while there is no file.
+std::vector<std::string> RecordLines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The next frame from a serial port opened without blocking.
+std::optional<Bytes> ReadSerialFrame(int fd, std::chrono::milliseconds timeout = 2000ms)
+{
+    LFrameAssembler assembler(LFrameAssembler::SerialThreshold);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        std::uint8_t byte = 0;
+        while (::read(fd, &byte, 1) == 1)
+            if (assembler.Push(byte))
+                return assembler.Frame();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(FakeExecutable, ServesAPseudoTerminalAtTheLinkGivenAndKeepsItsRecordUpToDate)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zan-fakepty-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path link = folder / "ttyFAKE0";
+    const std::filesystem::path record = folder / "record.txt";
+    {
+        Child child({"--pty", link.string(), "--id", "3", "--record", record.string()});
+        const std::optional<std::string> line = child.ReadLine();
+        ASSERT_TRUE(line);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(*line, m, std::regex("pseudo-terminal (/dev/pts/[0-9]+) at (.+)"))) << *line;
+        EXPECT_EQ(m[2], link.string());
+        EXPECT_EQ(std::filesystem::read_symlink(link), std::filesystem::path(m[1].str()));
+
+        const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        termios raw{};
+        ASSERT_EQ(::tcgetattr(fd, &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &raw), 0);
+        const Bytes hello = EncodeFrame(CM_QDR_CMD(3, CMD_HELLO), FrameModeFramed);
+        ASSERT_EQ(::write(fd, hello.data(), hello.size()), static_cast<ssize_t>(hello.size()));
+        const std::optional<Bytes> reply = ReadSerialFrame(fd);
+        ::close(fd);
+        ASSERT_TRUE(reply);
+        ASSERT_GT(reply->size(), 5u);
+        EXPECT_EQ((*reply)[5], 0x10);
+
+        // Readable before the fake ends: the hello as it was written.
+        std::string expected;
+        for (std::uint8_t b : hello) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, expected.empty() ? "%02x" : " %02x", b);
+            expected += hex;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return RecordLines(record) == std::vector<std::string>{expected}; }));
+
+        child.Signal(SIGTERM);
+        EXPECT_EQ(child.WaitExit(), 0);
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(RecordLines(record), std::vector<std::string>{expected});
+    }
+    std::filesystem::remove_all(folder);
+}
+

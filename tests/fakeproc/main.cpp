@@ -1,14 +1,21 @@
 // zan-fakeproc: serves the fake processor to one editor at a time over
-// loopback TCP until SIGINT or SIGTERM, with settings of its own on request.
+// loopback TCP or a pseudo-terminal until SIGINT or SIGTERM, with settings of
+// its own on request.
 #include "FakeProcessor.h"
+#include "FakePtyServer.h"
 #include "FakeTcpServer.h"
+#include "RecordFile.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <span>
@@ -22,10 +29,11 @@ namespace {
 struct Options {
     std::string address = "127.0.0.1";
     std::uint16_t port = 0;
+    std::optional<std::string> pty;  // the link to the pseudo-terminal's slave, made here
     std::uint8_t id = 1;
     std::optional<std::string> password;
     std::optional<std::string> identity;
-    std::optional<std::string> record;  // file for the received frames, written at the end
+    std::optional<std::string> record;  // file for the received frames, kept up to date
     std::optional<std::string> presetName;
     std::vector<std::pair<int, std::uint16_t>> gains;  // channel 0..11, gain word (280 = 0 dB)
     std::vector<std::pair<int, std::string>> stored;   // preset 1..30, its name
@@ -70,6 +78,10 @@ std::optional<Options> Parse(int argc, char** argv)
                 return std::nullopt;
             o.address = std::string(value.substr(0, colon));
             listen = true;
+        } else if (arg == "--pty") {
+            if (value.empty())
+                return std::nullopt;
+            o.pty = std::string(value);
         } else if (arg == "--id") {
             if (!ParseNumber(value, o.id) || o.id == 0 || o.id == 255)
                 return std::nullopt;
@@ -107,7 +119,7 @@ std::optional<Options> Parse(int argc, char** argv)
             return std::nullopt;
         }
     }
-    if (!listen)
+    if (listen == o.pty.has_value())
         return std::nullopt;
     return o;
 }
@@ -137,20 +149,24 @@ void ApplySettings(const Options& o, fakeproc::FakeProcessor& processor)
     }
 }
 
-// One line per received frame, its bytes in hex, in the order received.
-bool WriteRecord(const std::string& path, const fakeproc::FakeProcessor& processor)
+// Waits for SIGINT or SIGTERM, rewriting the record whenever frames came in,
+// so that it can be read while the fake runs. False when it cannot be written.
+bool ServeUntilSignal(const sigset_t& signals, const fakeproc::FakeProcessor& processor,
+                      const std::optional<std::string>& record)
 {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        std::fprintf(stderr, "zan-fakeproc: cannot write %s\n", path.c_str());
-        return false;
+    constexpr timespec RecordInterval{0, 100'000'000};
+    std::size_t recorded = 0;
+    while (sigtimedwait(&signals, nullptr, &RecordInterval) < 0) {
+        if (!record)
+            continue;
+        const auto frames = processor.Received();
+        if (frames.size() == recorded)
+            continue;
+        if (!fakeproc::WriteRecord(*record, frames))
+            return false;
+        recorded = frames.size();
     }
-    for (const auto& frame : processor.Received()) {
-        for (std::size_t i = 0; i < frame.size(); ++i)
-            std::fprintf(file, i ? " %02x" : "%02x", static_cast<unsigned>(frame[i]));
-        std::fputc('\n', file);
-    }
-    return std::fclose(file) == 0;
+    return true;
 }
 
 }  // namespace
@@ -160,7 +176,7 @@ int main(int argc, char** argv)
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: zan-fakeproc --listen 127.0.0.1:PORT [--id N] [--locked PASS] [--identity TEXT]"
+                     "usage: zan-fakeproc (--listen 127.0.0.1:PORT | --pty LINK) [--id N] [--locked PASS] [--identity TEXT]"
                      " [--record FILE] [--reply-delay MS]\n"
                      "       [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
         return 2;
@@ -172,7 +188,7 @@ int main(int argc, char** argv)
     }
 
     // Blocked before the server thread exists, so that every thread inherits
-    // the mask and the signals arrive only at sigwait below.
+    // the mask and the signals arrive only at sigtimedwait below.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -197,13 +213,28 @@ int main(int argc, char** argv)
     }
 
     try {
-        fakeproc::FakeTcpServer server(processor, options->address, options->port);
-        std::printf("listening on %s:%u\n", server.Address().c_str(), static_cast<unsigned>(server.Port()));
+        std::unique_ptr<fakeproc::FakeTcpServer> tcp;
+        std::unique_ptr<fakeproc::FakePtyServer> pty;
+        if (options->pty) {
+            pty = std::make_unique<fakeproc::FakePtyServer>(processor);
+            if (::symlink(pty->SlavePath().c_str(), options->pty->c_str()) != 0) {
+                std::fprintf(stderr, "zan-fakeproc: cannot make the link %s\n", options->pty->c_str());
+                return 1;
+            }
+            std::printf("pseudo-terminal %s at %s\n", pty->SlavePath().c_str(), options->pty->c_str());
+        } else {
+            tcp = std::make_unique<fakeproc::FakeTcpServer>(processor, options->address, options->port);
+            std::printf("listening on %s:%u\n", tcp->Address().c_str(), static_cast<unsigned>(tcp->Port()));
+        }
         std::fflush(stdout);
-        int received = 0;
-        sigwait(&signals, &received);
-        server.Stop();
-        if (options->record && !WriteRecord(*options->record, processor))
+        const bool recording = ServeUntilSignal(signals, processor, options->record);
+        if (tcp)
+            tcp->Stop();
+        if (pty) {
+            pty->Stop();
+            ::unlink(options->pty->c_str());
+        }
+        if (!recording || (options->record && !fakeproc::WriteRecord(*options->record, processor.Received())))
             return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zan-fakeproc: %s\n", e.what());
