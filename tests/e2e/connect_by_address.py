@@ -23,16 +23,15 @@ started here and ended when its session closes, and every wait has a limit.
 Leaves zan-connect-*.png in the working folder.
 """
 
-import os
 import signal
 import subprocess
 import sys
 import time
 
-from x11_session import (BUTTON_ROW, CONNECT_S, DEVICE_PORT, DIALOG_S, MAIN_TITLE, ONLINE_TAIL, SCAN_SIZE,
-                         SCAN_TITLE, START_S, Failure, Session, check, connect_by_address, describe, dialog_origin,
-                         frame_codes, grab_rgb, grab_screen, one_window, read_record, region, require_tools,
-                         rest_pointer, screen_box, script_main, tool, wait_read_back, wait_until)
+from x11_session import (BUTTON_ROW, DEVICE_PORT, DIALOG_S, MAIN_TITLE, ONLINE_TAIL, SCAN_SIZE, SCAN_TITLE, START_S,
+                         Failure, Session, check, connect_by_address, describe, dialog_origin, frame_codes, grab_rgb,
+                         grab_screen, one_window, read_record, region, require_tools, screen_box, script_main,
+                         wait_read_back, wait_title, wait_until)
 
 HELLO, IDENTITY, READ_PARAM_BLOCK = 0x10, 0x13, 0x27
 PARAM_BLOCKS = 22
@@ -68,27 +67,19 @@ def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     began = time.monotonic()
     try:
-        with (Session("zan-e2e-connect-", "zan-connect-failed.png",
-                      [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session,
-              open(os.path.join(session.folder, "editor.log"), "wb") as log,
-              open(os.path.join(session.folder, "fake.log"), "wb") as fake_log):
+        with Session("zan-e2e-connect-", "zan-connect-failed.png",
+                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
             folder = session.folder
             record = session.record_path()
-            env = session.start_x()
-            session.describe = lambda: f"visible windows: {describe(env)}"
-            rest_pointer(env)
-
-            fake, _ = session.start_fake(fake_path, record, START_S, f"127.0.0.1:{DEVICE_PORT}", fake_log)
-            editor = session.spawn("editor", [editor_path], program=True, env=env, stdout=log,
-                                   stderr=subprocess.STDOUT)
+            env = session.open_screen()
+            fake, _ = session.start_fake(fake_path, ["--listen", f"127.0.0.1:{DEVICE_PORT}"])
+            editor = session.start_editor(editor_path, env)
 
             # The editor opens the scan dialog by itself; its first scan tries the factory address.
             seen = connect_by_address(env, folder, editor, shot_prefix="zan-connect")
             check(one_window(env, MAIN_TITLE, "main", START_S, editor) == seen.main_window,
                   f"the main window changed while connecting: {describe(env)}")
-            wait_until(f"main window title ending with {ONLINE_TAIL!r}", CONNECT_S,
-                       lambda: tool(env, "xdotool", "getwindowname", seen.main_window).strip().endswith(ONLINE_TAIL),
-                       editor)
+            wait_title(env, editor, seen.main_window, ONLINE_TAIL)
             print(f"connected {time.monotonic() - seen.scaning_pressed:.1f} s after Scaning was pressed")
             # Levels are asked for once the last block is in: lit meter
             # segments tell that the read-back is over.

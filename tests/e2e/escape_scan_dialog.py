@@ -16,16 +16,13 @@ to the factory address: it runs inside the offline wrapper. Every process is
 started here and ended when its session closes, and every wait has a limit.
 """
 
-import os
-import subprocess
 import sys
 import time
 
-from x11_session import (CONNECT_S, DEVICE_PORT, DIALOG_S, LINK_BUTTON, MAIN_TITLE, ONLINE_TAIL, SCAN_END_S,
-                         SCAN_SIZE, SCAN_TEXT, SCAN_TITLE, START_S, Session, check, click_at, connect_by_address,
-                         describe, dialog_origin, form_origin, frame_codes, one_window, press_key_in, require_tools,
-                         rest_pointer, script_main, tool, visible, wait_buttons_enabled, wait_read_back,
-                         wait_scan_closed, wait_until)
+from x11_session import (DEVICE_PORT, DIALOG_S, LINK_BUTTON, MAIN_TITLE, SCAN_END_S, SCAN_SIZE, SCAN_TEXT, SCAN_TITLE,
+                         START_S, Session, check, click_at, connect_by_address, describe, dialog_origin, form_origin,
+                         frame_codes, one_window, press_key_in, require_tools, rest_pointer, script_main, visible,
+                         wait_buttons_enabled, wait_scan_closed)
 
 HELLO = 0x10
 
@@ -43,18 +40,12 @@ def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     began = time.monotonic()
     try:
-        with (Session("zan-e2e-escape-", "zan-escape-failed.png",
-                      [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session,
-              open(os.path.join(session.folder, "editor.log"), "wb") as log,
-              open(os.path.join(session.folder, "fake.log"), "wb") as fake_log):
+        with Session("zan-e2e-escape-", "zan-escape-failed.png",
+                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
             folder = session.folder
-            env = session.start_x()
-            session.describe = lambda: f"visible windows: {describe(env)}"
-            rest_pointer(env)
-            fake, _ = session.start_fake(fake_path, session.record_path(), START_S, f"127.0.0.1:{DEVICE_PORT}",
-                                         fake_log)
-            editor = session.spawn("editor", [editor_path], program=True, env=env, stdout=log,
-                                   stderr=subprocess.STDOUT)
+            env = session.open_screen()
+            fake, _ = session.start_fake(fake_path, ["--listen", f"127.0.0.1:{DEVICE_PORT}"])
+            editor = session.start_editor(editor_path, env)
 
             main_window = one_window(env, MAIN_TITLE, "main", START_S, editor)
             scan = one_window(env, SCAN_TITLE, "scan dialog (Connect)", START_S, editor)
@@ -75,10 +66,7 @@ def run(editor_path, fake_path):
 
             seen = connect_by_address(env, folder, editor)
             check(seen.main_window == main_window, f"the main window changed while connecting: {describe(env)}")
-            wait_until(f"main window title ending with {ONLINE_TAIL!r}", CONNECT_S,
-                       lambda: tool(env, "xdotool", "getwindowname", main_window).strip().endswith(ONLINE_TAIL),
-                       editor)
-            wait_read_back(env, folder, main_window, editor)
+            session.wait_online(env, editor, main_window)
             frames = session.end_editor(editor, fake)
             codes = [c for c, _ in frame_codes(frames)]
             check(HELLO in codes, f"no hello (0x10) among the {len(codes)} frames zan-fakeproc received")

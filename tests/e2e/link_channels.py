@@ -29,9 +29,9 @@ Leaves zan-link-*.png in the working folder.
 import sys
 
 from x11_session import (DIALOG_S, READ_BACK_S, Session, check, click_at, click_point, describe, dialog_origin,
-                         form_origin, frame_codes, grab_rgb, grab_screen, menu_bar_items, one_window, page_button,
-                         region, require_tools, rest_pointer, screen_box, script_main, visible, wait_main_still,
-                         wait_still, wait_until, window_box, window_geometry)
+                         form_origin, frame_codes, grab_rgb, grab_screen, menu_bar_items, mute_button, one_window,
+                         page_button, region, require_tools, rest_pointer, screen_box, script_main, visible,
+                         wait_main_still, wait_still, wait_until, window_box, window_geometry)
 
 MUTE, COPY_CHANNEL, LINK, KEEPALIVE, PRESET_FLAGS = 0x35, 0x2A, 0x3B, 0x12, 0x22
 
@@ -42,15 +42,6 @@ LINK_SIZE = (987, 344)
 # in it, the row's first button (column In A) at (6, 2) in the box.
 B_FOLLOWS_A = (700 + 4 + 6, 10 + 59 + 2, 60, 26)   # rzbBLinkInA
 LINK_SET = (330, 302, 90, 30)                       # bnSet
-
-
-def mute_button(window_size, ch):
-    """(x, y, w, h) in the form of the gain page's mute button of input ch
-    (rzbMuteBackup): the main area at (3, 42), the page's lower half at
-    ((W - 1124) / 2 + 20, H - 435) in it, the strips 84 apart from 8, the
-    button at (4, 234) in its strip."""
-    w, h = window_size
-    return (3 + (w - 1124) // 2 + 20 + 8 + 84 * ch + 4, 42 + h - 435 + 234, 72, 22)
 
 
 def check_wire(frames):

@@ -1,12 +1,12 @@
 """What the end-to-end scripts share: a private X server, bounded child
 processes and tools, the session that ends them all, reading screenshots by
 colour, the real program connected to zan-fakeproc on 127.0.0.1:9761 as a
-user connects it, through the scan dialog and its address dialog, and the
-places in its main window, found from its fixed layout and by colour.
+user connects it, through the scan dialog and its address dialog (or found
+by the scan itself on a serial or USB link), and the places in its main
+window, found from its fixed layout and by colour.
 """
 
 import os
-import re
 import select
 import shutil
 import signal
@@ -286,35 +286,43 @@ class Session:
             self.program = process
         return process
 
-    def start_fake(self, fake_path, record, limit, address="127.0.0.1:0", stderr=subprocess.DEVNULL, options=()):
-        """zan-fakeproc listening on address (a free loopback port by default), recording what it
-        receives, with more command-line options; returns (process, port)."""
-        fake = self.spawn("zan-fakeproc", [fake_path, "--listen", address, "--record", record, *options],
-                          stdout=subprocess.PIPE, stderr=stderr)
-        listening = Lines(fake).until("listening on", limit)
-        return fake, int(re.search(r":(\d+)$", listening).group(1))
-
-    def start_connecting(self, editor_path, fake_path, fake_options=()):
-        """The private X server with the pointer at rest; zan-fakeproc on 127.0.0.1:9761 recording
-        into record.txt with more options, its errors in fake.log; the real program, its output in
-        editor.log, its scan reaching the fake by address (connect_by_address). All in the folder.
-        Returns (env, editor, fake, main_window)."""
+    def open_screen(self):
+        """The private X server with the pointer at rest; a failure names the visible windows.
+        Returns the environment of the programs on it."""
         env = self.start_x()
         self.describe = lambda: f"visible windows: {describe(env)}"
         rest_pointer(env)
-        with open(os.path.join(self.folder, "fake.log"), "wb") as fake_log:
-            fake, _ = self.start_fake(fake_path, self.record_path(), START_S, f"127.0.0.1:{DEVICE_PORT}", fake_log,
-                                      fake_options)
+        return env
+
+    def start_fake(self, fake_path, door, options=()):
+        """zan-fakeproc served through door (["--listen", ADDRESS] or ["--pty", LINK]) with more
+        options, recording into record.txt, which it keeps up to date, its errors in fake.log, both
+        in the folder. Returns (process, the line it announced itself with)."""
+        with open(os.path.join(self.folder, "fake.log"), "wb") as log:
+            fake = self.spawn("zan-fakeproc", [fake_path, *door, "--record", self.record_path(), *options],
+                              stdout=subprocess.PIPE, stderr=log)
+        return fake, Lines(fake).until(("listening on", "pseudo-terminal"), START_S)
+
+    def start_editor(self, editor_path, env):
+        """The real program with the environment env, run in the folder, its output in editor.log there."""
         with open(os.path.join(self.folder, "editor.log"), "wb") as log:
-            editor = self.spawn("editor", [editor_path], program=True, env=env, cwd=self.folder, stdout=log,
-                                stderr=subprocess.STDOUT)
+            return self.spawn("editor", [editor_path], program=True, env=env, cwd=self.folder, stdout=log,
+                              stderr=subprocess.STDOUT)
+
+    def start_connecting(self, editor_path, fake_path, fake_options=()):
+        """open_screen; zan-fakeproc on 127.0.0.1:9761 with more options (start_fake); the real
+        program (start_editor), its scan reaching the fake by address (connect_by_address).
+        Returns (env, editor, fake, main_window)."""
+        env = self.open_screen()
+        fake, _ = self.start_fake(fake_path, ["--listen", f"127.0.0.1:{DEVICE_PORT}"], fake_options)
+        editor = self.start_editor(editor_path, env)
         window = connect_by_address(env, self.folder, editor).main_window
         return env, editor, fake, window
 
-    def wait_online(self, env, editor, window):
-        """Waits until the main window's title shows the link and the read-back is over."""
-        wait_until(f"main window title ending with {ONLINE_TAIL!r}", CONNECT_S,
-                   lambda: tool(env, "xdotool", "getwindowname", window).strip().endswith(ONLINE_TAIL), editor)
+    def wait_online(self, env, editor, window, tail=None):
+        """Waits until the main window's title shows the link (ends with tail, by default the
+        address link's ONLINE_TAIL) and the read-back is over."""
+        wait_title(env, editor, window, tail or ONLINE_TAIL)
         wait_read_back(env, self.folder, window, editor)
 
     def start_program(self, editor_path, fake_path, fake_options=()):
@@ -324,12 +332,13 @@ class Session:
         self.wait_online(env, editor, window)
         return env, editor, fake, window
 
-    def end_editor(self, program, fake):
-        """Ends the program, then the fake, whose record is complete once it has
-        ended on SIGTERM; returns the frames the fake received."""
+    def end_editor(self, program, fake=None):
+        """Ends the program, then the fake (none when it ran inside the program), whose record is
+        complete once it has ended on SIGTERM; returns the frames the fake received."""
         stop(program, "editor")
-        fake.send_signal(signal.SIGTERM)
-        fake.wait(timeout=10)
+        if fake is not None:
+            fake.send_signal(signal.SIGTERM)
+            fake.wait(timeout=10)
         return read_record(self.record_path())
 
     def record_path(self):
@@ -373,6 +382,7 @@ ID_TITLE = "^Setting ID$"
 DEVICE_PORT = 9761          # the program's only network port: tests using it hold RESOURCE_LOCK port9761
 LOOPBACK = ["127", "0", "0", "1"]
 ONLINE_TAIL = "IP : 127.0.0.1"   # the main window's title ends so once connected
+PORT_TAIL = "Connected Port => "  # and so, with the port's name or "USB", on the other links
 
 # Client-area geometry the dialogs give their widgets: (x, y, width, height).
 SCAN_SIZE = (359, 150)
@@ -529,6 +539,18 @@ def wait_main_still(env, folder, window, what, editor):
     pass, so the rest of it is painted too."""
     x, y, w, h = window_geometry(env, window)
     return wait_still(env, folder, (x, y, x + w, y + h * METERS_TOP // 100), what, editor)
+
+
+def wait_title(env, editor, window, tail):
+    """Waits until the main window's title ends with tail."""
+    wait_until(f"main window title ending with {tail!r}", CONNECT_S,
+               lambda: tool(env, "xdotool", "getwindowname", window).strip().endswith(tail), editor)
+
+
+def wait_recorded(record, frame, editor):
+    """Waits until the fake's record, which it keeps up to date while it runs, holds frame."""
+    wait_until(f"frame {frame.hex(' ')} in the fake's record", DIALOG_S,
+               lambda: os.path.exists(record) and frame in read_record(record), editor)
 
 
 def wait_read_back(env, folder, window, editor):
@@ -720,6 +742,30 @@ def menu_bar_items(env, folder, window, origin):
     if start is not None:
         items.append((start, last))
     return [(x + (left + right) // 2, (y + origin[1]) // 2) for left, right in items]
+
+
+def mute_button(window_size, ch):
+    """(x, y, w, h) in the form of the gain page's mute button of input ch
+    (rzbMuteBackup): the main area at (3, 42), the page's lower half at
+    ((W - 1124) / 2 + 20, H - 435) in it, the strips 84 apart from 8, the
+    button at (4, 234) in its strip."""
+    w, h = window_size
+    return (3 + (w - 1124) // 2 + 20 + 8 + 84 * ch + 4, 42 + h - 435 + 234, 72, 22)
+
+
+def press_mute(env, folder, editor, window, ch):
+    """Presses input ch's mute button on the gain page, the page the main window opens with, and
+    waits until the button looks otherwise."""
+    box = screen_box(form_origin(env, folder, window), mute_button(window_geometry(env, window)[2:], ch))
+
+    def look():
+        width, _, rgb = grab_rgb(env, folder)
+        return region(width, rgb, box)
+
+    before = look()
+    click_point(env, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
+    rest_pointer(env)
+    wait_until(f"input {ch}'s mute button pressed", DIALOG_S, lambda: look() != before, editor)
 
 
 # ---- the scan dialog left by a key, and the connect button ---------------------------

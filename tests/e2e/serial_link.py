@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The real program over its serial link, under a private X server:
+zan-fakeproc serves a pseudo-terminal through the link ttyFAKE0 in the
+script's folder, and the editor is told of that port in ZAN_SERIAL_PORTS,
+as the system's port listing never shows a pseudo-terminal. The editor
+starts and its own scan dialog ("Connect") finds the fake: the factory
+address fails inside the sandbox, then the serial ports are tried. The
+dialog closes, the main window's title ends with "Connected Port =>
+ttyFAKE0" and the read-back completes (the meters light). The pointer then
+mutes In A on the gain page: the fake received that mute command, its frame
+written out below, once.
+
+Usage: serial_link.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
+
+Uses no network port, and needs no route to the factory address: it runs
+inside the sandbox. Every process is started here and ended when its
+session closes, and every wait has a limit.
+"""
+
+import os
+import sys
+import time
+
+from x11_session import (MAIN_TITLE, PORT_TAIL, START_S, Session, check, fold_repeats, one_window, press_mute,
+                         require_tools, script_main, wait_recorded, wait_scan_closed)
+
+LINK_NAME = "ttyFAKE0"
+# Mute In A on: 10 02, from 00 to device 01, 03 bytes, code 35, input 00, on 01, 10 03, XOR of all.
+MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
+
+
+def run(editor_path, fake_path):
+    require_tools("Xvfb", "xdotool", "import")
+    began = time.monotonic()
+    try:
+        with Session("zan-e2e-serial-", "zan-serial-failed.png",
+                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+            env = session.open_screen()
+            link = os.path.join(session.folder, LINK_NAME)
+            fake, announced = session.start_fake(fake_path, ["--pty", link])
+            print(f"zan-fakeproc: {announced}")
+            editor = session.start_editor(editor_path, dict(env, ZAN_SERIAL_PORTS=link))
+
+            window = one_window(env, MAIN_TITLE, "main", START_S, editor)
+            session.wait_online(env, editor, window, PORT_TAIL + LINK_NAME)
+            wait_scan_closed(env, editor, "closing of the scan dialog once connected")
+            print(f"connected over {LINK_NAME} and read back {time.monotonic() - began:.1f} s after the start")
+
+            press_mute(env, session.folder, editor, window, 0)
+            wait_recorded(session.record_path(), MUTE_IN_A, editor)
+            frames = fold_repeats(session.end_editor(editor, fake))
+            check(frames.count(MUTE_IN_A) == 1,
+                  f"In A's mute reached the fake {frames.count(MUTE_IN_A)} times among {len(frames)} frames")
+    finally:
+        print(f"ran {time.monotonic() - began:.1f} s")
+
+
+def main():
+    return script_main(__doc__, run, 2, "found on the pseudo-terminal by the scan, read back, and In A's mute received")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

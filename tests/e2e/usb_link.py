@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The real program over its USB link, under a private X server: the
+editor runs with the test library libzan-fakehid in front of hidapi
+(LD_PRELOAD), which answers hidapi's calls from the fake processor's HID
+device inside the editor's process and writes what it received into a
+record file. The editor starts and its own scan dialog ("Connect") finds
+the device, tried first when present: the dialog closes, the main window's
+title ends with "Connected Port => USB" and the read-back completes (the
+meters light). The pointer then mutes In A on the gain page: the fake
+received that mute command, its frame written out below, once.
+
+Usage: usb_link.py PATH/TO/zan-editor PATH/TO/libzan-fakehid.so
+
+Uses no network port: it runs inside the sandbox. Every process is started
+here and ended when its session closes, and every wait has a limit.
+"""
+
+import sys
+import time
+
+from x11_session import (MAIN_TITLE, PORT_TAIL, START_S, Session, check, fold_repeats, one_window, press_mute,
+                         require_tools, script_main, wait_recorded, wait_scan_closed)
+
+# Mute In A on: 10 02, from 00 to device 01, 03 bytes, code 35, input 00, on 01, 10 03, XOR of all.
+MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
+
+
+def editor_env(env, library, record):
+    """The editor's environment: the fake in front of hidapi, device ID 1, its record."""
+    preload = library + (":" + env["LD_PRELOAD"] if env.get("LD_PRELOAD") else "")
+    return dict(env, LD_PRELOAD=preload, ZAN_FAKEHID_ID="1", ZAN_FAKEHID_RECORD=record)
+
+
+def run(editor_path, library_path):
+    require_tools("Xvfb", "xdotool", "import")
+    began = time.monotonic()
+    try:
+        with Session("zan-e2e-usb-", "zan-usb-failed.png", [("editor.log", "editor output")]) as session:
+            env = session.open_screen()
+            editor = session.start_editor(editor_path, editor_env(env, library_path, session.record_path()))
+
+            window = one_window(env, MAIN_TITLE, "main", START_S, editor)
+            session.wait_online(env, editor, window, PORT_TAIL + "USB")
+            wait_scan_closed(env, editor, "closing of the scan dialog once connected")
+            print(f"connected over USB and read back {time.monotonic() - began:.1f} s after the start")
+
+            press_mute(env, session.folder, editor, window, 0)
+            wait_recorded(session.record_path(), MUTE_IN_A, editor)
+            frames = fold_repeats(session.end_editor(editor))
+            check(frames.count(MUTE_IN_A) == 1,
+                  f"In A's mute reached the fake {frames.count(MUTE_IN_A)} times among {len(frames)} frames")
+    finally:
+        print(f"ran {time.monotonic() - began:.1f} s")
+
+
+def main():
+    return script_main(__doc__, run, 2, "found on USB by the scan, read back, and In A's mute received")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
