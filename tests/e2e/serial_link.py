@@ -21,8 +21,7 @@ import os
 import sys
 import time
 
-from x11_session import (MAIN_TITLE, PORT_TAIL, START_S, Session, check, fold_repeats, one_window, press_mute,
-                         require_tools, script_main, wait_recorded, wait_scan_closed)
+from x11_session import PORT_TAIL, Session, require_tools, script_main
 
 LINK_NAME = "ttyFAKE0"
 # Mute In A on: 10 02, from 00 to device 01, 03 bytes, code 35, input 00, on 01, 10 03, XOR of all.
@@ -41,16 +40,9 @@ def run(editor_path, fake_path):
             print(f"zan-fakeproc: {announced}")
             editor = session.start_editor(editor_path, dict(env, ZAN_SERIAL_PORTS=link))
 
-            window = one_window(env, MAIN_TITLE, "main", START_S, editor)
-            session.wait_online(env, editor, window, PORT_TAIL + LINK_NAME)
-            wait_scan_closed(env, editor, "closing of the scan dialog once connected")
+            window = session.wait_found(env, editor, PORT_TAIL + LINK_NAME)
             print(f"connected over {LINK_NAME} and read back {time.monotonic() - began:.1f} s after the start")
-
-            press_mute(env, session.folder, editor, window, 0)
-            wait_recorded(session.record_path(), MUTE_IN_A, editor)
-            frames = fold_repeats(session.end_editor(editor, fake))
-            check(frames.count(MUTE_IN_A) == 1,
-                  f"In A's mute reached the fake {frames.count(MUTE_IN_A)} times among {len(frames)} frames")
+            session.check_mute_received(env, editor, window, fake, MUTE_IN_A)
     finally:
         print(f"ran {time.monotonic() - began:.1f} s")
 

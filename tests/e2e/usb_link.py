@@ -18,8 +18,7 @@ here and ended when its session closes, and every wait has a limit.
 import sys
 import time
 
-from x11_session import (MAIN_TITLE, PORT_TAIL, START_S, Session, check, fold_repeats, one_window, press_mute,
-                         require_tools, script_main, wait_recorded, wait_scan_closed)
+from x11_session import PORT_TAIL, Session, require_tools, script_main
 
 # Mute In A on: 10 02, from 00 to device 01, 03 bytes, code 35, input 00, on 01, 10 03, XOR of all.
 MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
@@ -39,16 +38,9 @@ def run(editor_path, library_path):
             env = session.open_screen()
             editor = session.start_editor(editor_path, editor_env(env, library_path, session.record_path()))
 
-            window = one_window(env, MAIN_TITLE, "main", START_S, editor)
-            session.wait_online(env, editor, window, PORT_TAIL + "USB")
-            wait_scan_closed(env, editor, "closing of the scan dialog once connected")
+            window = session.wait_found(env, editor, PORT_TAIL + "USB")
             print(f"connected over USB and read back {time.monotonic() - began:.1f} s after the start")
-
-            press_mute(env, session.folder, editor, window, 0)
-            wait_recorded(session.record_path(), MUTE_IN_A, editor)
-            frames = fold_repeats(session.end_editor(editor))
-            check(frames.count(MUTE_IN_A) == 1,
-                  f"In A's mute reached the fake {frames.count(MUTE_IN_A)} times among {len(frames)} frames")
+            session.check_mute_received(env, editor, window, None, MUTE_IN_A)
     finally:
         print(f"ran {time.monotonic() - began:.1f} s")
 

@@ -332,6 +332,24 @@ class Session:
         self.wait_online(env, editor, window)
         return env, editor, fake, window
 
+    def wait_found(self, env, editor, tail):
+        """The main window once the scan dialog the editor opens by itself has found a link on its
+        own: its title ends with tail, the read-back is over and the dialog has closed."""
+        window = one_window(env, MAIN_TITLE, "main", START_S, editor)
+        self.wait_online(env, editor, window, tail)
+        wait_scan_closed(env, editor, "closing of the scan dialog once connected")
+        return window
+
+    def check_mute_received(self, env, editor, window, fake, frame):
+        """Presses In A's mute button; once frame, the mute as written out by the script, is in the
+        fake's record, ends the editor and the fake (end_editor) and checks that the fake received
+        it once, immediate repeats folded."""
+        press_mute(env, self.folder, editor, window, 0)
+        wait_recorded(self.record_path(), frame, editor)
+        frames = fold_repeats(self.end_editor(editor, fake))
+        check(frames.count(frame) == 1,
+              f"In A's mute reached the fake {frames.count(frame)} times among {len(frames)} frames")
+
     def end_editor(self, program, fake=None):
         """Ends the program, then the fake (none when it ran inside the program), whose record is
         complete once it has ended on SIGTERM; returns the frames the fake received."""
