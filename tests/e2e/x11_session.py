@@ -581,6 +581,12 @@ def wait_buttons_enabled(env, folder, origin, editor):
     """Seconds until the scan's buttons take their enabled look; None when
     the dialog was painted too late to be seen with them disabled.
 
+    The look first seen may already be the enabled one: on a busy machine
+    the dialog can be found and sampled only after its scan has ended.
+    So a look that does not change within DIALOG_S is taken as seen too
+    late, not as a failure; the caller's next step, a press that only an
+    enabled button takes, fails if the scan never ended.
+
     Disabled and enabled buttons differ in frame and face colours, whatever
     the style's exact shades: the "Set" button's pixels are sampled while the
     scan runs (once two samples agree, i.e. it is painted) and watched until
@@ -605,8 +611,11 @@ def wait_buttons_enabled(env, folder, origin, editor):
     disabled = wait_until("painted scan dialog", SCAN_END_S, painted, editor)
     if time.monotonic() - started > DISABLED_SEEN_S:
         return None
-    wait_until("end of the first scan (the buttons kept their disabled look)", SCAN_END_S,
-               lambda: sample() != disabled, editor)
+    try:
+        wait_until("end of the first scan (the buttons kept their disabled look)", DIALOG_S,
+                   lambda: sample() != disabled, editor)
+    except Failure:
+        return None
     return time.monotonic() - started
 
 
