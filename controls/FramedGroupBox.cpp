@@ -5,7 +5,25 @@
 namespace {
 constexpr QRgb FrameShadow = qRgb(160, 160, 160);
 constexpr QRgb FrameHighlight = qRgb(255, 255, 255);
+
+// The outline drawRect draws with a one-pixel pen (rectangle plus one pixel
+// in each direction), as four fills: the pen strokes every pixel of the
+// sides one by one, which made the frames a good part of painting a page.
+void Outline(QPainter& painter, const QRect& r, QRgb colour)
+{
+    if (r.isEmpty()) {
+        painter.setPen(QColor(colour));
+        painter.drawRect(r);
+        return;
+    }
+    const QColor c(colour);
+    const QRect o(r.topLeft(), QSize(r.width() + 1, r.height() + 1));
+    painter.fillRect(QRect(o.left(), o.top(), o.width(), 1), c);
+    painter.fillRect(QRect(o.left(), o.bottom(), o.width(), 1), c);
+    painter.fillRect(QRect(o.left(), o.top(), 1, o.height()), c);
+    painter.fillRect(QRect(o.right(), o.top(), 1, o.height()), c);
 }
+}  // namespace
 
 FramedGroupBox::FramedGroupBox(QWidget* parent)
     : QWidget(parent)
@@ -28,10 +46,8 @@ void FramedGroupBox::paintEvent(QPaintEvent*)
     const int top = caption_.isEmpty() ? 0 : fm.height() / 2;
     const QRect frame = rect().adjusted(0, top, -2, -2);
     // An etched line: shadow, then highlight one pixel down and right.
-    painter.setPen(QColor(FrameHighlight));
-    painter.drawRect(frame.translated(1, 1));
-    painter.setPen(QColor(FrameShadow));
-    painter.drawRect(frame);
+    Outline(painter, frame.translated(1, 1), FrameHighlight);
+    Outline(painter, frame, FrameShadow);
     if (caption_.isEmpty())
         return;
     const QRect textRect(8, 0, fm.horizontalAdvance(caption_) + 4, fm.height());

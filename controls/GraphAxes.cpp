@@ -97,18 +97,17 @@ void LMyFFTDrawPhase::DrawGrid(QPainter& p)
 {
     const int W = plotPage_.dest.width();
     const int H = plotPage_.dest.height();
+    // Each line is a one-pixel fill: the same pixels as a one-pixel pen,
+    // which strokes them one by one.
     if (showHorzGrid_) {
-        p.setPen(QPen(gridColor_, 1));
         for (int py : HorizontalGridRows())
-            p.drawLine(0, py, W - 1, py);
+            p.fillRect(QRect(0, py, W, 1), gridColor_);
     }
     if (showVertGrid_) {
         // On a linear axis the decade lines (10 Hz, 100 Hz, ...) are in the axis colour.
         const bool decadeInAxisColour = xFormat_ == AxisFormat::Linear;
-        for (const auto& [px, k] : VerticalGridColumns()) {
-            p.setPen(QPen(decadeInAxisColour && k % 10 == 0 ? axisColor_ : gridColor_, 1));
-            p.drawLine(px, 0, px, H - 1);
-        }
+        for (const auto& [px, k] : VerticalGridColumns())
+            p.fillRect(QRect(px, 0, 1, H), decadeInAxisColour && k % 10 == 0 ? axisColor_ : gridColor_);
     }
 }
 

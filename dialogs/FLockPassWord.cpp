@@ -56,6 +56,19 @@ Bytes FromText(const QString& text)
 
 }  // namespace LockPassword
 
+namespace {
+void ShowMessage(QMessageBox& box, QMessageBox::Icon icon, const QString& text)
+{
+    // The OK button is made with the first message: a standard button's icon
+    // loads the icon theme, which would lengthen the program's start.
+    if (box.buttons().isEmpty())
+        box.setStandardButtons(QMessageBox::Ok);
+    box.setIcon(icon);
+    box.setText(text);
+    box.open();
+}
+}  // namespace
+
 TfmLockPassWord::TfmLockPassWord(QWidget* parent)
     : LDialog(QStringLiteral("fmLockPassWord"), parent),
       lblLockPassword(Add<QLabel>(QStringLiteral("lblLockPassword"), QRect(0, 20, ClientWidth, 20))),
@@ -87,7 +100,6 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent)
     tmCmd->setInterval(TickMs);
     tmCmd->setSingleShot(true);
     mbMessage->setObjectName(QStringLiteral("mbMessage"));
-    mbMessage->setStandardButtons(QMessageBox::Ok);
 
     connect(btnOK, &QPushButton::clicked, this, &TfmLockPassWord::RzBmpButton1Click);
     connect(edName, &QLineEdit::returnPressed, btnOK, &QPushButton::click);
@@ -163,9 +175,7 @@ void TfmLockPassWord::tmCheckTimer()
     tmCheck->stop();
     switch (ReplyState) {
     case Wrong:
-        mbMessage->setIcon(QMessageBox::Information);
-        mbMessage->setText(QStringLiteral("Password Error!!"));
-        mbMessage->open();
+        ShowMessage(*mbMessage, QMessageBox::Information, QStringLiteral("Password Error!!"));
         ResetField();
         break;
     case Accepted:
@@ -179,9 +189,7 @@ void TfmLockPassWord::tmCheckTimer()
         // The cancel path follows once the message is read.
         ReplyState = Wrong;
         cancelAfterMessage_ = true;
-        mbMessage->setIcon(QMessageBox::NoIcon);
-        mbMessage->setText(QStringLiteral("Check Time Out!"));
-        mbMessage->open();
+        ShowMessage(*mbMessage, QMessageBox::NoIcon, QStringLiteral("Check Time Out!"));
         break;
     default:
         break;

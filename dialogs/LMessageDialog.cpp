@@ -46,12 +46,9 @@ LMessageDialog::LMessageDialog(const QString& name, const MessageDialogShape& sh
     setWindowTitle(QStringLiteral("Informaion"));
 
     if (shape.withImage) {
-        auto* image = new QLabel(GroupBox1);
-        image->setObjectName(QStringLiteral("Image1"));
-        image->setGeometry(Picture);
-        const QStyle::StandardPixmap icon =
-            shape.cancelName ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation;
-        image->setPixmap(QApplication::style()->standardIcon(icon).pixmap(Picture.size()));
+        Image = new QLabel(GroupBox1);
+        Image->setObjectName(QStringLiteral("Image1"));
+        Image->setGeometry(Picture);
     }
     Message->setObjectName(QLatin1String(shape.messageName));
     Message->setGeometry(shape.withImage ? TextBeside : TextAlone);
@@ -67,6 +64,14 @@ LMessageDialog::LMessageDialog(const QString& name, const MessageDialogShape& sh
 
 void LMessageDialog::showEvent(QShowEvent* event)
 {
+    // The picture is taken from the style at the first showing: the first
+    // standard icon loads the icon theme, which would lengthen the program's
+    // start by as much as building its main window's pages.
+    if (Image && Image->pixmap().isNull()) {
+        const QStyle::StandardPixmap icon =
+            CancelButton ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation;
+        Image->setPixmap(QApplication::style()->standardIcon(icon).pixmap(Picture.size()));
+    }
     if (fmMain && shape_.titleKey)
         setWindowTitle(fmMain->GetLanguageText(QLatin1String(shape_.titleKey)));
     SetText(Message, shape_.messageKey);

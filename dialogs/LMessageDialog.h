@@ -47,5 +47,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* Image = nullptr;  // the picture beside the text, where the shape has one
     MessageDialogShape shape_;
 };
