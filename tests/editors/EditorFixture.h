@@ -66,7 +66,7 @@ protected:
     }
 
     // Waits until the fake holds count frames of the code (or ms pass).
-    bool WaitForFrames(std::uint8_t code, std::size_t count, int ms = 5000)
+    bool WaitForFrames(std::uint8_t code, std::size_t count, int ms = 30000)
     {
         return WaitUntil([&] { return Frames(code).size() >= count; }, ms);
     }

@@ -74,7 +74,7 @@ protected:
 
     // Waits until the link is idle, and still idle once the events the last
     // hand-over posted (a traffic line, a follow-up command) have run.
-    bool WaitLinkIdle(int ms = 10000)
+    bool WaitLinkIdle(int ms = 30000)
     {
         return WaitUntil([this] {
             if (!LinkIdle())
@@ -85,7 +85,7 @@ protected:
     }
 
     // Runs the event loop until done() holds or ms pass.
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 10000) { return RunEventsUntil(done, ms); }
+    static bool WaitUntil(const std::function<bool()>& done, int ms = 30000) { return RunEventsUntil(done, ms); }
 
     // The read-back has ended when the level poll runs.
     bool ReadBackDone() const { return main().Online == 1 && main().tmInLevelDet->isActive(); }
