@@ -8,7 +8,7 @@ address fails inside the sandbox, then the serial ports are tried. The
 dialog closes, the main window's title ends with "Connected Port =>
 ttyFAKE0" and the read-back completes (the meters light). The pointer then
 mutes In A on the gain page: the fake received that mute command, its frame
-written out below, once.
+written out in x11_session, once.
 
 Usage: serial_link.py PATH/TO/zan-editor PATH/TO/zan-fakeproc
 
@@ -21,11 +21,9 @@ import os
 import sys
 import time
 
-from x11_session import PORT_TAIL, Session, require_tools, script_main
+from x11_session import MUTE_IN_A, PORT_TAIL, Session, require_tools, script_main
 
 LINK_NAME = "ttyFAKE0"
-# Mute In A on: 10 02, from 00 to device 01, 03 bytes, code 35, input 00, on 01, 10 03, XOR of all.
-MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
 
 
 def run(editor_path, fake_path):

@@ -7,7 +7,7 @@ record file. The editor starts and its own scan dialog ("Connect") finds
 the device, tried first when present: the dialog closes, the main window's
 title ends with "Connected Port => USB" and the read-back completes (the
 meters light). The pointer then mutes In A on the gain page: the fake
-received that mute command, its frame written out below, once.
+received that mute command, its frame written out in x11_session, once.
 
 Usage: usb_link.py PATH/TO/zan-editor PATH/TO/libzan-fakehid.so
 
@@ -18,10 +18,7 @@ here and ended when its session closes, and every wait has a limit.
 import sys
 import time
 
-from x11_session import PORT_TAIL, Session, require_tools, script_main
-
-# Mute In A on: 10 02, from 00 to device 01, 03 bytes, code 35, input 00, on 01, 10 03, XOR of all.
-MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
+from x11_session import MUTE_IN_A, PORT_TAIL, Session, require_tools, script_main
 
 
 def editor_env(env, library, record):

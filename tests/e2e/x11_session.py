@@ -780,6 +780,11 @@ def mute_button(window_size, ch):
     return (3 + (w - 1124) // 2 + 20 + 8 + 84 * ch + 4, 42 + h - 435 + 234, 72, 22)
 
 
+# In A's mute on, written out by hand: 10 02, from 00 to device 01, 03 bytes,
+# code 35, input 00, on 01, 10 03, XOR of all.
+MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
+
+
 def press_mute(env, folder, editor, window, ch):
     """Presses input ch's mute button on the gain page, the page the main window opens with, and
     waits until the button looks otherwise."""
