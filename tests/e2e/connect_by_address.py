@@ -28,9 +28,9 @@ import subprocess
 import sys
 import time
 
-from x11_session import (BUTTON_ROW, DEVICE_PORT, DIALOG_S, MAIN_TITLE, ONLINE_TAIL, SCAN_SIZE, SCAN_TITLE, START_S,
-                         Failure, Session, check, connect_by_address, describe, dialog_origin, frame_codes, grab_rgb,
-                         grab_screen, one_window, read_record, region, require_tools, screen_box, script_main,
+from x11_session import (BUTTON_ROW, DIALOG_S, EDITOR_AND_FAKE_LOGS, MAIN_TITLE, ONLINE_TAIL, SCAN_SIZE, SCAN_TITLE,
+                         START_S, Failure, Session, check, connect_by_address, describe, dialog_origin, frame_codes,
+                         grab_rgb, grab_screen, one_window, read_record, region, require_tools, screen_box, script_main,
                          wait_read_back, wait_title, wait_until)
 
 HELLO, IDENTITY, READ_PARAM_BLOCK = 0x10, 0x13, 0x27
@@ -67,13 +67,10 @@ def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     began = time.monotonic()
     try:
-        with Session("zan-e2e-connect-", "zan-connect-failed.png",
-                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+        with Session("zan-e2e-connect-", "zan-connect-failed.png", EDITOR_AND_FAKE_LOGS) as session:
             folder = session.folder
             record = session.record_path()
-            env = session.open_screen()
-            fake, _ = session.start_fake(fake_path, ["--listen", f"127.0.0.1:{DEVICE_PORT}"])
-            editor = session.start_editor(editor_path, env)
+            env, editor, fake = session.start_at_address(editor_path, fake_path)
 
             # The editor opens the scan dialog by itself; its first scan tries the factory address.
             seen = connect_by_address(env, folder, editor, shot_prefix="zan-connect")

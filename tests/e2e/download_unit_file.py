@@ -23,9 +23,9 @@ Leaves zan-download-*.png in the working folder.
 import os
 import sys
 
-from x11_session import (ONLINE_TAIL, Session, check, choose_file_item, describe, form_origin, frame_codes,
-                         grab_screen, menu_bar_items, require_tools, script_main, tool, type_into_file_dialog,
-                         visible, wait_until)
+from x11_session import (EDITOR_AND_FAKE_LOGS, ONLINE_TAIL, Session, check, choose_file_item, describe, form_origin,
+                         frame_codes, grab_screen, menu_bar_items, require_tools, script_main, tool,
+                         type_into_file_dialog, visible, wait_until)
 
 HEADER = b"*****ZANV010****"
 SYSTEM_BLOCK = bytes(range(0x41, 0x41 + 18))
@@ -79,8 +79,7 @@ def check_wire(frames):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-download-", "zan-download-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-download-", "zan-download-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         path = os.path.join(folder, "presets.unt")
         with open(path, "wb") as f:

@@ -19,10 +19,10 @@ started here and ended when its session closes, and every wait has a limit.
 import sys
 import time
 
-from x11_session import (DEVICE_PORT, DIALOG_S, LINK_BUTTON, MAIN_TITLE, SCAN_END_S, SCAN_SIZE, SCAN_TEXT, SCAN_TITLE,
-                         START_S, Session, check, click_at, connect_by_address, describe, dialog_origin, form_origin,
-                         frame_codes, one_window, press_key_in, require_tools, rest_pointer, script_main, visible,
-                         wait_buttons_enabled, wait_scan_closed)
+from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, LINK_BUTTON, MAIN_TITLE, SCAN_END_S, SCAN_SIZE, SCAN_TEXT,
+                         SCAN_TITLE, START_S, Session, check, click_at, connect_by_address, describe, dialog_origin,
+                         form_origin, frame_codes, one_window, press_key_in, require_tools, rest_pointer, script_main,
+                         visible, wait_buttons_enabled, wait_scan_closed)
 
 HELLO = 0x10
 
@@ -40,12 +40,9 @@ def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     began = time.monotonic()
     try:
-        with Session("zan-e2e-escape-", "zan-escape-failed.png",
-                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+        with Session("zan-e2e-escape-", "zan-escape-failed.png", EDITOR_AND_FAKE_LOGS) as session:
             folder = session.folder
-            env = session.open_screen()
-            fake, _ = session.start_fake(fake_path, ["--listen", f"127.0.0.1:{DEVICE_PORT}"])
-            editor = session.start_editor(editor_path, env)
+            env, editor, fake = session.start_at_address(editor_path, fake_path)
 
             main_window = one_window(env, MAIN_TITLE, "main", START_S, editor)
             scan = one_window(env, SCAN_TITLE, "scan dialog (Connect)", START_S, editor)

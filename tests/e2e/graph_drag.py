@@ -24,9 +24,9 @@ Leaves zan-graph-drag-before.png and -after.png in the working folder.
 import sys
 import time
 
-from x11_session import (Failure, Session, check, click_at, count_colours, form_origin, grab_rgb, grab_screen,
-                         page_button, require_tools, rest_pointer, script_main, wait_main_still, wait_until,
-                         window_geometry, xdo)
+from x11_session import (EDITOR_AND_FAKE_LOGS, Failure, Session, check, click_at, count_colours, form_origin, grab_rgb,
+                         grab_screen, page_button, require_tools, rest_pointer, script_main, wait_main_still,
+                         wait_until, window_geometry, xdo)
 
 PEQ = 0x33
 BLOCK_RED = (255, 0, 0)
@@ -100,8 +100,7 @@ def drag(env, start, end):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-drag-", "zan-graph-drag-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-drag-", "zan-graph-drag-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         env, editor, fake, window = session.start_program(editor_path, fake_path)
         origin = form_origin(env, folder, window)

@@ -18,9 +18,9 @@ import subprocess
 import sys
 import time
 
-from x11_session import (DIALOG_S, LINK_BUTTON, SCAN_SIZE, SCAN_TEXT, SCAN_TITLE, Failure, Session, check,
-                         click_at, dialog_origin, form_origin, one_scan_dialog_for, one_window, press_key_in,
-                         require_tools, rest_pointer, script_main, wait_buttons_enabled, wait_scan_closed)
+from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, LINK_BUTTON, SCAN_SIZE, SCAN_TEXT, SCAN_TITLE, Failure,
+                         Session, check, click_at, dialog_origin, form_origin, one_scan_dialog_for, one_window,
+                         press_key_in, require_tools, rest_pointer, script_main, wait_buttons_enabled, wait_scan_closed)
 
 LINK_BROKEN_S = 40   # keep-alive about 2 s, then three 1 s retries
 WATCH_S = 6          # beyond the last retry and the unplug timer of a USB link
@@ -30,8 +30,7 @@ def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     began = time.monotonic()
     try:
-        with Session("zan-e2e-broken-", "zan-broken-failed.png",
-                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+        with Session("zan-e2e-broken-", "zan-broken-failed.png", EDITOR_AND_FAKE_LOGS) as session:
             env, editor, fake, main_window = session.start_program(editor_path, fake_path)
             folder = session.folder
 

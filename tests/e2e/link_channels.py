@@ -28,10 +28,10 @@ Leaves zan-link-*.png in the working folder.
 
 import sys
 
-from x11_session import (DIALOG_S, READ_BACK_S, Session, check, click_at, click_point, describe, dialog_origin,
-                         form_origin, frame_codes, grab_rgb, grab_screen, menu_bar_items, mute_button, one_window,
-                         page_button, region, require_tools, rest_pointer, screen_box, script_main, visible,
-                         wait_main_still, wait_still, wait_until, window_box, window_geometry)
+from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, READ_BACK_S, Session, check, check_main_alone, click_at,
+                         click_point, dialog_origin, form_origin, frame_codes, grab_rgb, grab_screen, menu_bar_items,
+                         mute_button, one_window, page_button, region, require_tools, rest_pointer, screen_box,
+                         script_main, visible, wait_main_still, wait_still, wait_until, window_box, window_geometry)
 
 MUTE, COPY_CHANNEL, LINK, KEEPALIVE, PRESET_FLAGS = 0x35, 0x2A, 0x3B, 0x12, 0x22
 
@@ -69,8 +69,7 @@ def check_wire(frames):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-link-", "zan-link-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-link-", "zan-link-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         env, editor, fake, window = session.start_program(editor_path, fake_path)
         origin = form_origin(env, folder, window)
@@ -118,7 +117,7 @@ def run(editor_path, fake_path):
         check(after["mute B"] == after["mute A"] != before["mute A"], "In B's mute button did not stay down")
         check(after["page B"] != before["page B"], "In B's page button kept its caption")
         check(after["page C"] == before["page C"], "In C's page button changed")
-        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+        check_main_alone(env, window)
         grab_screen(env, folder, "zan-link-done.png")
 
         check_wire(session.end_editor(editor, fake))

@@ -20,9 +20,9 @@ Leaves zan-recall-*.png in the working folder.
 
 import sys
 
-from x11_session import (DIALOG_S, LIT_PIXELS, NAME_TITLE, Session, check, choose_list_row, describe, form_origin,
-                         frame_codes, grab_screen, lit_meter_pixels, preset_shown, require_tools, script_main,
-                         visible, wait_until, xdo)
+from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, NAME_TITLE, Session, check, check_main_alone, choose_list_row,
+                         form_origin, frame_codes, grab_screen, preset_shown, require_tools, script_main, visible,
+                         wait_main_alone_lit, wait_until, xdo)
 
 RECALL_PRESET, READ_PARAM_BLOCK = 0x20, 0x27
 USER_PRESET, ROW = 2, "U02"
@@ -48,8 +48,7 @@ def check_wire(frames):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-recall-", "zan-recall-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-recall-", "zan-recall-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         env, editor, fake, window = session.start_program(editor_path, fake_path,
                                                           ["--reply-delay", str(REPLY_DELAY_MS)])
@@ -65,11 +64,9 @@ def run(editor_path, fake_path):
         wait_until("the preset bar's new number", RECALL_S,
                    lambda: preset_shown(env, folder, window, origin) != shown_before, editor)
         # The read-back's progress window closes and the levels come again once it is over.
-        wait_until("the main window alone, its meters lit (the recall over)", RECALL_S,
-                   lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
-                   editor)
+        wait_main_alone_lit(env, folder, window, editor, "recall", RECALL_S)
         grab_screen(env, folder, "zan-recall-done.png")
-        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+        check_main_alone(env, window)
 
         check_wire(session.end_editor(editor, fake))
         print(f"{ROW} recalled: the recall command [{USER_PRESET}], then the {PARAM_BLOCKS} blocks read back")

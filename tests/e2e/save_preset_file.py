@@ -31,9 +31,10 @@ import os
 import sys
 import time
 
-from x11_session import (LIT_PIXELS, Session, check, choose_file_item, describe, form_origin, frame_codes,
-                         grab_screen, lit_meter_pixels, menu_bar_items, require_tools, script_main,
-                         type_into_file_dialog, visible, wait_main_still, wait_until, window_geometry)
+from x11_session import (EDITOR_AND_FAKE_LOGS, Session, check, check_main_alone, choose_file_item, describe,
+                         form_origin, frame_codes, grab_screen, menu_bar_items, require_tools, script_main,
+                         type_into_file_dialog, visible, wait_main_alone_lit, wait_main_still, wait_until,
+                         window_geometry)
 
 HEADER = b"*****ZANV010****"
 FILE_SIZE = 1060
@@ -98,8 +99,7 @@ def check_load(frames, name):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-save-", "zan-save-file-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-save-", "zan-save-file-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         files = os.path.join(folder, "files")
         os.mkdir(files)
@@ -130,13 +130,11 @@ def run(editor_path, fake_path):
         # reply after the last command ended it.
         wait_until("progress window", LOAD_S, lambda: visible(env, ".") != [window], editor)
         print(f"a window showed {time.monotonic() - opened:.1f} s after the file dialog closed: {describe(env)}")
-        wait_until("the main window alone, its meters lit (the load over)", LOAD_S,
-                   lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
-                   editor)
+        wait_main_alone_lit(env, folder, window, editor, "load", LOAD_S)
         print(f"the load was over {time.monotonic() - opened:.1f} s after the file dialog closed")
         wait_main_still(env, folder, window, "main window after the load", editor)
         check(editor.poll() is None, f"the editor ended (exit {editor.returncode}) after opening the file")
-        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+        check_main_alone(env, window)
         _, _, after = grab_screen(env, folder, "zan-save-file-opened.png")
         share = changed_share(window_region(width, before, main_place), window_region(width, after, main_place))
         check(share <= SAME_LOOK, f"{share:.1%} of the main window changed by opening the file just saved")

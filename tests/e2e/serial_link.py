@@ -21,7 +21,7 @@ import os
 import sys
 import time
 
-from x11_session import MUTE_IN_A, PORT_TAIL, Session, require_tools, script_main
+from x11_session import EDITOR_AND_FAKE_LOGS, MUTE_IN_A, PORT_TAIL, Session, require_tools, script_main
 
 LINK_NAME = "ttyFAKE0"
 
@@ -30,8 +30,7 @@ def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
     began = time.monotonic()
     try:
-        with Session("zan-e2e-serial-", "zan-serial-failed.png",
-                     [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+        with Session("zan-e2e-serial-", "zan-serial-failed.png", EDITOR_AND_FAKE_LOGS) as session:
             env = session.open_screen()
             link = os.path.join(session.folder, LINK_NAME)
             fake, announced = session.start_fake(fake_path, ["--pty", link])

@@ -27,9 +27,9 @@ Leaves zan-store-*.png in the working folder.
 
 import sys
 
-from x11_session import (DIALOG_S, LIT_PIXELS, NAME_TITLE, Session, check, choose_list_row, click_at, describe,
-                         form_origin, frame_codes, grab_screen, lit_meter_pixels, preset_shown, require_tools,
-                         rest_pointer, script_main, visible, wait_still, wait_until, window_box, xdo)
+from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, NAME_TITLE, Session, check, check_main_alone, choose_list_row,
+                         click_at, form_origin, frame_codes, grab_screen, preset_shown, require_tools, rest_pointer,
+                         script_main, visible, wait_main_alone_lit, wait_still, wait_until, window_box, xdo)
 
 PRESET_NAME, STORE_PRESET, KEEPALIVE, LEVELS = 0x26, 0x21, 0x12, 0x40
 ROW = "U03"
@@ -63,8 +63,7 @@ def check_store(frames):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-store-", "zan-store-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-store-", "zan-store-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         env, editor, fake, window = session.start_program(editor_path, fake_path)
         origin = form_origin(env, folder, window)
@@ -86,10 +85,8 @@ def run(editor_path, fake_path):
         # one go; they light again once it has ended and the levels come.
         wait_until("the preset bar's new number and name (the store begun)", STORE_S,
                    lambda: preset_shown(env, folder, window, origin) != shown_before, editor)
-        wait_until("the main window alone, its meters lit (the store over)", STORE_S,
-                   lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
-                   editor)
-        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+        wait_main_alone_lit(env, folder, window, editor, "store", STORE_S)
+        check_main_alone(env, window)
         grab_screen(env, folder, "zan-store-done.png")
 
         check_store(session.end_editor(editor, fake))

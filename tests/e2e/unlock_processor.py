@@ -21,9 +21,9 @@ Leaves zan-unlock-*.png in the working folder.
 
 import sys
 
-from x11_session import (CONNECT_S, DIALOG_S, Session, check, click_at, describe, dialog_origin, frame_codes,
-                         grab_screen, one_window, require_tools, rest_pointer, script_main, visible, wait_focus,
-                         wait_until, xdo)
+from x11_session import (CONNECT_S, DIALOG_S, EDITOR_AND_FAKE_LOGS, Session, check, check_main_alone, click_at,
+                         describe, dialog_origin, frame_codes, grab_screen, one_window, require_tools, rest_pointer,
+                         script_main, visible, wait_focus, wait_until, xdo)
 
 PASS_SUBMIT, PRESET_FLAGS, READ_PARAM_BLOCK = 0x2D, 0x22, 0x27
 PASSWORD, WRONG = "7319", "1111"
@@ -50,8 +50,7 @@ def check_wire(frames):
 
 def run(editor_path, fake_path):
     require_tools("Xvfb", "xdotool", "import")
-    with Session("zan-e2e-unlock-", "zan-unlock-failed.png",
-                 [("editor.log", "editor output"), ("fake.log", "zan-fakeproc output")]) as session:
+    with Session("zan-e2e-unlock-", "zan-unlock-failed.png", EDITOR_AND_FAKE_LOGS) as session:
         folder = session.folder
         env, editor, fake, window = session.start_connecting(editor_path, fake_path, ["--locked", PASSWORD])
         unlock = one_window(env, UNLOCK_TITLE, "unlock dialog", CONNECT_S, editor)
@@ -77,7 +76,7 @@ def run(editor_path, fake_path):
         type_and_enter(env, PASSWORD)
         wait_until("closing of the unlock dialog", DIALOG_S, lambda: not visible(env, UNLOCK_TITLE), editor)
         session.wait_online(env, editor, window)
-        check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+        check_main_alone(env, window)
         grab_screen(env, folder, "zan-unlock-online.png")
 
         check_wire(session.end_editor(editor, fake))

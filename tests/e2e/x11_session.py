@@ -238,6 +238,10 @@ def script_main(doc, run, argument_count, passed):
     return 0
 
 
+# The logs a failure shows the ends of, for a script with the editor and zan-fakeproc.
+EDITOR_AND_FAKE_LOGS = (("editor.log", "editor output"), ("fake.log", "zan-fakeproc output"))
+
+
 class Session:
     """A script's private folder, X server and children, for a `with` block.
 
@@ -309,13 +313,17 @@ class Session:
             return self.spawn("editor", [editor_path], program=True, env=env, cwd=self.folder, stdout=log,
                               stderr=subprocess.STDOUT)
 
-    def start_connecting(self, editor_path, fake_path, fake_options=()):
+    def start_at_address(self, editor_path, fake_path, fake_options=()):
         """open_screen; zan-fakeproc on 127.0.0.1:9761 with more options (start_fake); the real
-        program (start_editor), its scan reaching the fake by address (connect_by_address).
-        Returns (env, editor, fake, main_window)."""
+        program (start_editor), whose scan dialog opens by itself. Returns (env, editor, fake)."""
         env = self.open_screen()
         fake, _ = self.start_fake(fake_path, ["--listen", f"127.0.0.1:{DEVICE_PORT}"], fake_options)
-        editor = self.start_editor(editor_path, env)
+        return env, self.start_editor(editor_path, env), fake
+
+    def start_connecting(self, editor_path, fake_path, fake_options=()):
+        """start_at_address, the program's scan then reaching the fake by address
+        (connect_by_address). Returns (env, editor, fake, main_window)."""
+        env, editor, fake = self.start_at_address(editor_path, fake_path, fake_options)
         window = connect_by_address(env, self.folder, editor).main_window
         return env, editor, fake, window
 
@@ -549,6 +557,18 @@ def lit_meter_pixels(env, folder, window):
     width, _, rgb = grab_rgb(env, folder)
     strips = (x, y + h * METERS_TOP // 100, x + w, y + h * METERS_BOTTOM // 100)
     return count_colours(width, rgb, strips, [METER_LIT])[METER_LIT]
+
+
+def check_main_alone(env, window):
+    check(visible(env, ".") == [window], f"windows besides the main one: {describe(env)}")
+
+
+def wait_main_alone_lit(env, folder, window, editor, chain, limit):
+    """Waits until the main window is the only one and its meters are lit: the chain's progress
+    window has closed and the levels come again."""
+    wait_until(f"the main window alone, its meters lit (the {chain} over)", limit,
+               lambda: visible(env, ".") == [window] and lit_meter_pixels(env, folder, window) >= LIT_PIXELS,
+               editor)
 
 
 def wait_main_still(env, folder, window, what, editor):
