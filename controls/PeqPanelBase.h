@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonLooks.h"
 #include "FramedGroupBox.h"
 
 #include <QColor>
@@ -145,7 +146,9 @@ public:
     QColor BandNumberColor(int i) const;
 
     // The fixed colours of a bypassed button's face and of the current row.
-    static constexpr QRgb BypassedFaceColor = qRgb(255, 128, 128);
+    static constexpr QRgb BypassedFaceColor = qRgb(ButtonLooks::Down(ButtonRole::Bypass).face.r,
+                                                   ButtonLooks::Down(ButtonRole::Bypass).face.g,
+                                                   ButtonLooks::Down(ButtonRole::Bypass).face.b);
     static constexpr QRgb HighlightColor = qRgb(0, 176, 0);
 
 signals:

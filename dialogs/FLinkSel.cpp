@@ -103,6 +103,7 @@ void TfmLinkSel::BuildGrid(bool inputs)
                                   TfmMain::ChannelLetter(first + c));
             button->setGeometry(ButtonLeft + shape.columnPitch * c, ButtonTop, shape.buttonWidth, ButtonHeight);
             button->SetGroupIndex(1);
+            button->SetRole(ButtonRole::Member);
             SetTag(button, c);
             button->setProperty(RowProperty, row);
             if (c == r)

@@ -81,7 +81,7 @@ void BuildOverlayButtons(TfmMain& form, int ch, QWidget* area)
             OverlayButtonWidth - 2, 20);
         button->setText(TfmMain::ChannelSuffix(o));
         button->setFont(bold);
-        button->SetCaptionColor(CurveColor(o));
+        button->SetSwatchColor(CurveColor(o));
         SetTag(button, o);
         x += OverlayButtonWidth;
     }
@@ -139,6 +139,7 @@ void ChannelPage::BuildGraphArea(TfmMain& form, int ch, QWidget* area)
 
     auto* bypass = form.Make<LBitmapButton>(area, QStringLiteral("vrbEqBypass") + suffix, EqBypass);
     bypass->setText(form.GetLanguageText(QStringLiteral("SID_BYPASS_EQ")));
+    bypass->SetRole(ButtonRole::Bypass);
     SetTag(bypass, ch);
     auto* reset = form.Make<LBitmapButton>(area, QStringLiteral("vrbEqReset") + suffix, EqReset);
     reset->setText(form.GetLanguageText(QStringLiteral("SID_RESET_EQ")));

@@ -133,11 +133,12 @@ private:
         return field;
     }
 
-    LBitmapButton* Toggle(const QString& name, const QString& caption, int x, int y, int w)
+    LBitmapButton* Toggle(const QString& name, const QString& caption, int x, int y, int w, ButtonRole role)
     {
         auto* button = form_.Make<LBitmapButton>(area_, name, x, y, w, FieldHeight);
         button->setText(caption);
         button->SetToggle(true);
+        button->SetRole(role);
         SetTag(button, ch_);
         return button;
     }
@@ -177,6 +178,7 @@ private:
             button->setFont(bold_);
             SetTag(button, b);
             button->SetGroupIndex(ch_ + 1);
+            button->SetRole(ButtonRole::Selected);
             if (b == 0)
                 button->SetDown(true);
         }
@@ -220,7 +222,7 @@ private:
         SetTag(list, ch_);
 
         Toggle(QStringLiteral("rzb") + QLatin1String(f.prefix) + QStringLiteral("Bypass") + suffix_,
-               Text("SID_HLP_BYPASS"), x + 6, FieldTop, inner);
+               Text("SID_HLP_BYPASS"), x + 6, FieldTop, inner, ButtonRole::Bypass);
     }
 
     void GainStrip()
@@ -247,8 +249,9 @@ private:
 
         const int buttonLeft = meterLeft + 14 + 6;
         const int buttonWidth = x + StripWidth - buttonLeft;
-        Toggle(Name("rzbMute"), Text("SID_MUTE"), buttonLeft, BarTop, buttonWidth);
-        Toggle(Name("rzbPhase"), Text("SID_PHASE_OFF"), buttonLeft, BarTop + FieldHeight + 8, buttonWidth);
+        Toggle(Name("rzbMute"), Text("SID_MUTE"), buttonLeft, BarTop, buttonWidth, ButtonRole::Mute);
+        Toggle(Name("rzbPhase"), Text("SID_PHASE_OFF"), buttonLeft, BarTop + FieldHeight + 8, buttonWidth,
+               ButtonRole::Inverted);
     }
 
     TfmMain& form_;

@@ -145,7 +145,7 @@ constexpr int InputMeterHeight = 122;
 constexpr int OutputMeterHeight = 110;
 constexpr int LimitHeight = 11;
 
-// Overlay button: a power button whose caption has the colour of the
+// Overlay button: a power button whose swatch has the colour of the
 // channel's curve.
 LBitmapButton* MakeOverlayButton(TfmMain& w, QWidget* group, int ch, int index)
 {
@@ -153,7 +153,7 @@ LBitmapButton* MakeOverlayButton(TfmMain& w, QWidget* group, int ch, int index)
     auto* button = w.Make<LPowerButton>(group, name, 2 + ShowButtonPitch * index, 2, ShowButtonWidth, ShowButtonHeight);
     button->setText(TfmMain::ChannelSuffix(ch));
     SetTag(button, ch);
-    button->SetCaptionColor(Look::ChannelColor(ch));
+    button->SetSwatchColor(Look::ChannelColor(ch));
     return button;
 }
 
@@ -237,6 +237,7 @@ void TfmMain::BuildDelayPage()
                                          80, 30);
         unit->setText(Latin1(UnitCaptions[u]));
         unit->SetGroupIndex(1);
+        unit->SetRole(ButtonRole::Selected);
         SetTag(unit, u);
         if (u == 0)
             unit->SetDown(true);
@@ -309,10 +310,12 @@ void TfmMain::BuildGainPage()
         auto* mute = Make<LBitmapButton>(param, QStringLiteral("rzbMuteBackup") + suffix, x + 4, 234, 72, 22);
         mute->setText(QStringLiteral("Mute"));
         mute->SetToggle(true);
+        mute->SetRole(ButtonRole::Mute);
         SetTag(mute, ch);
         auto* phase = Make<LBitmapButton>(param, QStringLiteral("rzbPhaseBackup") + suffix, x + 4, 258, 72, 22);
         phase->setText(QStringLiteral("Normal"));
         phase->SetToggle(true);
+        phase->SetRole(ButtonRole::Inverted);
         SetTag(phase, ch);
     }
 }

@@ -36,6 +36,7 @@ void TfmMain::BuildFrame()
         button->setText(PageName(page));
         SetTag(button, page);
         button->SetGroupIndex(1);
+        button->SetRole(ButtonRole::Page);
         button->SetCaptionColor(page == CurrentPage ? Qt::green : Qt::white);
         if (page == CurrentPage)
             button->SetDown(true);
@@ -47,6 +48,7 @@ void TfmMain::BuildFrame()
     auto* link = Make<LBitmapButton>(function, QStringLiteral("rzbMenuLink"), Design::Link);
     link->SetCaptionColor(Qt::white);
     link->SetToggle(true);
+    link->SetRole(ButtonRole::On);
     connect(link, &LBitmapButton::Clicked, this, [this] { rzbMenuLinkClick(); });
 
     // The main area holds the two halves of all seventeen pages; one pair

@@ -223,6 +223,7 @@ void TfmMain::BuildMatrixPage()
             button->SetCaptionColor(Look::ChannelColor(in));
             button->SetGroupIndex(in + 1);
             button->SetAllowAllUp(true);
+            button->SetRole(ButtonRole::On);
             SetTag(button, in);
             if (in == k % Layout::Inputs)
                 button->SetDown(true);

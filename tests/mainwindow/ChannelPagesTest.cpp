@@ -8,6 +8,7 @@
 #include "EditorLook.h"
 #include "LBitmapButton.h"
 #include "LMyFFTDrawPhase.h"
+#include "LPowerButton.h"
 #include "LProgressBar.h"
 #include "LTrackBar.h"
 #include "LValueEdit.h"
@@ -424,7 +425,9 @@ TEST_F(ChannelPages, OverlayButtonsOfferTheOtherChannelsOfTheSideInTheirCurveCol
             const int o = IsInput(ch) ? overlaid - 'A' : overlaid - '1' + 4;
             EXPECT_EQ(Tag(button), o) << name;
             EXPECT_EQ(button->text(), QLatin1String(Suffix[o])) << name;
-            EXPECT_EQ(button->CaptionColor(), CurveColor[o]) << name;
+            auto* chip = qobject_cast<LPowerButton*>(button);
+            ASSERT_NE(chip, nullptr) << name;
+            EXPECT_EQ(chip->SwatchColor(), CurveColor[o]) << name;
             EXPECT_TRUE(button->isCheckable()) << name;
             EXPECT_FALSE(button->Down()) << name;
             EXPECT_FALSE(button->isHidden()) << name;

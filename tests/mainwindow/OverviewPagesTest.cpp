@@ -7,6 +7,7 @@
 #include "EditorLook.h"
 #include "FramedGroupBox.h"
 #include "LBitmapButton.h"
+#include "LPowerButton.h"
 #include "LProgressBar.h"
 #include "LTrackBar.h"
 #include "LUpDown.h"
@@ -547,15 +548,15 @@ TEST_F(OverviewPages, ButtonGroupsAndStartStates)
     for (const char* name : {"rzbUnit0", "rzbUnit1", "rzbUnit2"})
         EXPECT_EQ(qobject_cast<LBitmapButton*>(Control(name))->GroupIndex(), 1) << name;
 
-    // Overlay captions take the curve colours of their channels.
+    // Overlay swatches take the curve colours of their channels.
     const struct {
         const char* name;
         QRgb colour;
-    } captions[] = {{"vrbShowAGain", qRgb(128, 0, 128)},  {"vrbShowDGain", qRgb(128, 0, 0)},
+    } swatches[] = {{"vrbShowAGain", qRgb(128, 0, 128)},  {"vrbShowDGain", qRgb(128, 0, 0)},
                     {"vrbShow1Gain", qRgb(255, 0, 0)},    {"vrbShow3Gain", qRgb(255, 255, 0)},
                     {"vrbShow7Gain", qRgb(166, 202, 240)}, {"vrbShow8Gain", qRgb(255, 251, 240)}};
-    for (const auto& c : captions)
-        EXPECT_EQ(qobject_cast<LBitmapButton*>(Control(c.name))->CaptionColor().rgb(), c.colour) << c.name;
+    for (const auto& c : swatches)
+        EXPECT_EQ(qobject_cast<LPowerButton*>(Control(c.name))->SwatchColor().rgb(), c.colour) << c.name;
 
     // Value fields: the delay field takes typed entries, the gain twin's
     // does not.
