@@ -2,7 +2,9 @@
 
 #include "Rgb.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 // What a two-state button shows while it is down, by what being down means.
 // The up faces stay the style's; the down faces are fixed values, the same
@@ -28,30 +30,23 @@ struct DownLook {
 
 namespace ButtonLooks {
 
+// In the order of ButtonRole.
+inline constexpr std::array<DownLook, 9> DownLooks = {{
+    {{212, 208, 200}, Colors::Black},        // Plain: unused, the style draws it
+    {{214, 32, 32}, Colors::White},          // Mute: lit red
+    {{255, 128, 128}, Colors::Black},        // Bypass: the band table's light red
+    {{255, 170, 0}, Colors::Black},          // Inverted: amber
+    {{0, 150, 0}, Colors::White},            // On: green
+    {{10, 36, 106}, Colors::White, true},    // Page: the selection's navy, the caption's own lime
+    {{10, 36, 106}, Colors::White},          // Selected
+    {{10, 36, 106}, Colors::White},          // Member
+    {{48, 112, 192}, Colors::White},         // Shown: blue, a face no curve colour matches
+}};
+static_assert(DownLooks.size() == static_cast<std::size_t>(ButtonRole::Shown) + 1);
+
 inline constexpr DownLook Down(ButtonRole role)
 {
-    switch (role) {
-    case ButtonRole::Mute:
-        return {{214, 32, 32}, Colors::White};
-    case ButtonRole::Bypass:
-        // The light red the band table has always used for a bypassed band.
-        return {{255, 128, 128}, Colors::Black};
-    case ButtonRole::Inverted:
-        return {{255, 170, 0}, Colors::Black};
-    case ButtonRole::On:
-        return {{0, 150, 0}, Colors::White};
-    case ButtonRole::Page:
-        return {{10, 36, 106}, Colors::White, true};
-    case ButtonRole::Selected:
-        return {{10, 36, 106}, Colors::White};
-    case ButtonRole::Member:
-        return {{10, 36, 106}, Colors::White};
-    case ButtonRole::Shown:
-        return {{48, 112, 192}, Colors::White};
-    case ButtonRole::Plain:
-        break;
-    }
-    return {{212, 208, 200}, Colors::Black};
+    return DownLooks[static_cast<std::size_t>(role)];
 }
 
 // Relative luminance of an sRGB colour, 0 (black) to 1 (white).

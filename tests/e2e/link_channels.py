@@ -28,10 +28,11 @@ Leaves zan-link-*.png in the working folder.
 
 import sys
 
-from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, READ_BACK_S, Session, check, check_main_alone, click_at,
-                         click_point, dialog_origin, form_origin, frame_codes, grab_rgb, grab_screen, menu_bar_items,
-                         mute_button, one_window, page_button, region, require_tools, rest_pointer, screen_box,
-                         script_main, visible, wait_main_still, wait_still, wait_until, window_box, window_geometry)
+from x11_session import (DIALOG_S, EDITOR_AND_FAKE_LOGS, MUTE_DOWN_SHARE, READ_BACK_S, Session, check, check_main_alone,
+                         click_at, click_point, dialog_origin, form_origin, frame_codes, grab_rgb, grab_screen,
+                         menu_bar_items, mute_button, mute_down_share, one_window, page_button, region, require_tools,
+                         rest_pointer, screen_box, script_main, visible, wait_main_still, wait_still, wait_until,
+                         window_box, window_geometry)
 
 MUTE, COPY_CHANNEL, LINK, KEEPALIVE, PRESET_FLAGS = 0x35, 0x2A, 0x3B, 0x12, 0x22
 
@@ -87,7 +88,8 @@ def run(editor_path, fake_path):
 
         click_at(env, origin, mute_button(size, 0))
         rest_pointer(env)
-        wait_until("In A's mute button down", DIALOG_S, lambda: look()["mute A"] != before["mute A"], editor)
+        wait_until("In A's mute button down, lit red", DIALOG_S,
+                   lambda: mute_down_share(look()["mute A"]) >= MUTE_DOWN_SHARE, editor)
 
         items = menu_bar_items(env, folder, window, origin)
         check(len(items) > LINK_ITEM, f"{len(items)} items found on the menu bar: {items}")

@@ -805,19 +805,30 @@ def mute_button(window_size, ch):
 MUTE_IN_A = bytes([0x10, 0x02, 0x00, 0x01, 0x03, 0x35, 0x00, 0x01, 0x10, 0x03, 0x37])
 
 
+MUTE_DOWN_FACE = (214, 32, 32)   # a mute button that is down: lit red
+MUTE_DOWN_SHARE = 0.6             # of the button's pixels, the rest its caption and edges
+
+
+def mute_down_share(pixels):
+    """Share of the pixels (as region gives them) that have the face of a mute button that is down."""
+    face = bytes(MUTE_DOWN_FACE)
+    return sum(pixels[i:i + 3] == face for i in range(0, len(pixels), 3)) / max(1, len(pixels) // 3)
+
+
 def press_mute(env, folder, editor, window, ch):
     """Presses input ch's mute button on the gain page, the page the main window opens with, and
-    waits until the button looks otherwise."""
+    waits until the button shows the lit red of a mute that is down."""
     box = screen_box(form_origin(env, folder, window), mute_button(window_geometry(env, window)[2:], ch))
 
     def look():
         width, _, rgb = grab_rgb(env, folder)
         return region(width, rgb, box)
 
-    before = look()
+    check(mute_down_share(look()) < 0.05, f"input {ch}'s mute button is red before it is pressed")
     click_point(env, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
     rest_pointer(env)
-    wait_until(f"input {ch}'s mute button pressed", DIALOG_S, lambda: look() != before, editor)
+    wait_until(f"input {ch}'s mute button lit red", DIALOG_S, lambda: mute_down_share(look()) >= MUTE_DOWN_SHARE,
+               editor)
 
 
 # ---- the scan dialog left by a key, and the connect button ---------------------------
