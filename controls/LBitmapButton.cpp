@@ -11,7 +11,8 @@ QColor ToColor(Rgb c)
 }
 
 // A disabled button that is down keeps a trace of its role's face, half
-// way to the up face, with a grey caption: neither up nor down.
+// way to the up face, and the palette's disabled caption: neither up nor
+// down.
 QColor Blend(const QColor& a, const QColor& b)
 {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
@@ -128,7 +129,7 @@ void LBitmapButton::paintEvent(QPaintEvent*)
         painter.drawControl(QStyle::CE_PushButtonBevel, option);
     }
     option.rect = CaptionRect();
-    // A disabled caption keeps the style's grey, up or down.
+    // A disabled caption keeps the palette's disabled colour, up or down.
     option.palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
     option.palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
     painter.drawControl(QStyle::CE_PushButtonLabel, option);

@@ -173,6 +173,21 @@ TEST_F(ButtonLooksTest, EveryKindOfTwoStateButtonLooksDownAtAGlance)
     }
 }
 
+TEST_F(ButtonLooksTest, UpLooksAsThePlainPushButton)
+{
+    for (const char* name : {"rzbMuteInA", "vrbEqBypassOut4", "rzbMenuOut6", "rzbAMatrixOut3", "rzbUnit2"}) {
+        SCOPED_TRACE(name);
+        auto& button = Need<LBitmapButton>(QLatin1String(name));
+        ASSERT_FALSE(button.Down());
+        QPushButton plain(button.text(), button.parentWidget());
+        plain.setGeometry(button.geometry());
+        plain.setFont(button.font());
+        plain.setPalette(button.palette());
+        plain.setFocusPolicy(Qt::NoFocus);
+        EXPECT_EQ(Grab(button), Grab(plain));
+    }
+}
+
 TEST_F(ButtonLooksTest, DisabledLooksNeitherUpNorDown)
 {
     for (const char* name : {"rzbMuteInA", "rzbLowCutBypassOut1", "rzbMenuLink"}) {
