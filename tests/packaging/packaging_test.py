@@ -147,7 +147,7 @@ def check_metainfo(path, version, rule_path):
 
 def check_lintian(package):
     check(shutil.which("lintian"), "lintian is missing (scripts/setup.sh installs it)")
-    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--no-tag-display-limit", package],
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", package],
                             capture_output=True, text=True, timeout=LIMIT_S)
     reported = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
     check(result.returncode == 0 and not reported,
