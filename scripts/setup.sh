@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   python3-scipy
   iproute2 desktop-file-utils
+  dpkg-dev lintian appstream
 )
 
 missing=()
