@@ -37,7 +37,8 @@ public:
     static constexpr std::uint16_t ProductId = 0x0821;
     static constexpr std::uint8_t ReportId = 0;
     // Link event of this link, arg 0: reading the device failed (ReadError
-    // says why). Reading stops; the link is left to the reply time-out.
+    // says why). Reading stops; the owner tells a pulled device from one
+    // still there.
     static constexpr int EventReadError = 7;
     // Each Read waits at most this long before the thread looks whether it
     // is to stop; Close interrupts the wait anyway.

@@ -224,6 +224,12 @@ public:
     // offered to the next scan; one pulled while its link is open starts
     // tmLinkBroken.
     void HidCtlDeviceChange();
+    // The processor's USB device is gone: an open USB link ends through
+    // tmLinkBroken.
+    void HidCtlDeviceUnplug();
+    // Reading the USB device failed with error: a device that has gone with
+    // it is the unplug; one still present shows the error.
+    void HidCtlDeviceDataError(const QString& error);
     void tmLinkBrokenTimer();
     // Makes the HID device object a USB link talks through: hidapi, or a
     // fake in tests.

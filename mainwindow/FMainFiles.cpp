@@ -40,14 +40,19 @@ FileDialogKind KindOf(TfmMain::FileDialog which)
     return {"odOpenUnit", "*.unt", "unt", false};
 }
 
-// Replaces the file only once every byte is on disk.
+// Replaces the file only once every byte is on disk; otherwise the old file
+// stays whole and the new one beside it goes. Unbuffered and flushed before
+// the commit: a buffered QSaveFile meets a full disk only in commit()'s own
+// flush, which commit() does not check, and renames the short file over the
+// old one.
 bool WriteWhole(const QString& path, const Bytes& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -9,8 +9,17 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace {
 constexpr int HidCheckIntervalMs = 1000;
+
+bool Enumerated(const std::function<std::unique_ptr<LHidDevice>()>& factory)
+{
+    std::unique_ptr<LHidDevice> probe = factory ? factory() : nullptr;
+    return probe && !probe->Enumerate(LUsbLink::VendorId, LUsbLink::ProductId).empty();
+}
 }  // namespace
 
 void TfmMain::WireHidCheck()
@@ -26,10 +35,27 @@ void TfmMain::WireHidCheck()
 
 void TfmMain::HidCtlDeviceChange()
 {
-    std::unique_ptr<LHidDevice> probe = HidDeviceFactory ? HidDeviceFactory() : nullptr;
-    const bool present = probe && !probe->Enumerate(LUsbLink::VendorId, LUsbLink::ProductId).empty();
+    const bool present = Enumerated(HidDeviceFactory);
     const bool pulled = HidDevicePresent && !present;
     HidDevicePresent = present;
-    if (pulled && Link && Link->GetKind() == LLink::Kind::Usb && !tmLinkBroken->isActive())
+    if (pulled)
+        HidCtlDeviceUnplug();
+}
+
+void TfmMain::HidCtlDeviceUnplug()
+{
+    HidDevicePresent = false;
+    if (Link && Link->GetKind() == LLink::Kind::Usb && !tmLinkBroken->isActive())
         tmLinkBroken->start();
+}
+
+void TfmMain::HidCtlDeviceDataError(const QString& error)
+{
+    // A pulled cable fails the read before the next enumeration misses the
+    // device: asked at once, so that the one event is the unplug.
+    if (!Enumerated(HidDeviceFactory)) {
+        HidCtlDeviceUnplug();
+        return;
+    }
+    ShowInformationText(QStringLiteral("READ ERROR: ") + error);
 }

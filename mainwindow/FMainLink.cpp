@@ -194,11 +194,9 @@ void TfmMain::Disconnect()
 void TfmMain::OnLinkEvent(int code, qint64)
 {
     if (code == LUsbLink::EventReadError) {
-        // Said, not acted on: the reply time-out judges the link, and a
-        // pulled device ends it through the link-broken timer.
+        // A device still present leaves the link to the reply time-out.
         if (Link && Link->GetKind() == LLink::Kind::Usb)
-            ShowInformationText(QStringLiteral("READ ERROR: ") +
-                                QString::fromStdString(static_cast<const LUsbLink&>(*Link).ReadError()));
+            HidCtlDeviceDataError(QString::fromStdString(static_cast<const LUsbLink&>(*Link).ReadError()));
         return;
     }
     // An event of a link that is already gone (a second one after the

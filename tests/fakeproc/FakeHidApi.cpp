@@ -8,13 +8,16 @@
 // The environment sets the fake up: ZAN_FAKEHID_ID its device ID (1 when
 // unset), ZAN_FAKEHID_RECORD a file that holds, after every output report
 // it took, all frames received so far, one line each as zan-fakeproc's
-// --record writes them.
+// --record writes them; ZAN_FAKEHID_UNPLUG a file whose appearance pulls
+// the device's cable (seen by the next enumeration, read or write).
 #include "FakeHidDevice.h"
 #include "FakeProcessor.h"
 #include "RecordFile.h"
 
 #include <hidapi.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -57,7 +60,14 @@ public:
         return fake;
     }
 
-    fakeproc::FakeHidDevice& Device() { return device_; }
+    // The device, unplugged once the unplug file exists.
+    fakeproc::FakeHidDevice& Device()
+    {
+        struct stat seen {};
+        if (unplugFile_ && !unplugged_ && ::stat(unplugFile_->c_str(), &seen) == 0 && !unplugged_.exchange(true))
+            device_.Unplug();
+        return device_;
+    }
 
     hid_device* Open(const char* path)
     {
@@ -103,11 +113,15 @@ private:
         processor_.SetDeviceId(DeviceIdFromEnvironment());
         if (const char* record = std::getenv("ZAN_FAKEHID_RECORD"); record && *record)
             record_ = record;
+        if (const char* unplug = std::getenv("ZAN_FAKEHID_UNPLUG"); unplug && *unplug)
+            unplugFile_ = unplug;
     }
 
     fakeproc::FakeProcessor processor_;
     fakeproc::FakeHidDevice device_{processor_};
     std::optional<std::string> record_;
+    std::optional<std::string> unplugFile_;
+    std::atomic<bool> unplugged_{false};
     std::mutex mutex_;
     std::vector<std::unique_ptr<hid_device_>> handles_;  // open handles
     hid_device* open_ = nullptr;  // the one the device is open for

@@ -1,5 +1,6 @@
-// What the window does with the events of a link: a USB read error is
-// reported and the reply time-out still judges the link; a broken link ends
+// What the window does with the events of a link: a USB read error from a
+// device still present is reported and the reply time-out still judges the
+// link, one from a device that is gone is its unplug; a broken link ends
 // once, however many events say so.
 #include "../linke2e/AnyLinkFixture.h"
 #include "../mainwindow/LocalScan.h"
@@ -39,11 +40,15 @@ protected:
         return WaitUntil([this] { return ReadBackDone(); });
     }
 
-    // Counts the scan dialog's showings and its broken-link reports.
+    // Counts the scan dialog's showings and its broken-link reports, and the
+    // message window's showings.
     void CountDialog()
     {
         struct Counter : QObject {
-            explicit Counter(int& shows) : QObject(fmNetwork), shows_(shows) {}
+            Counter(QWidget* watched, int& shows) : QObject(watched), shows_(shows)
+            {
+                watched->installEventFilter(this);
+            }
             bool eventFilter(QObject* o, QEvent* e) override
             {
                 if (e->type() == QEvent::Show)
@@ -52,7 +57,8 @@ protected:
             }
             int& shows_;
         };
-        fmNetwork->installEventFilter(new Counter(shows));
+        new Counter(fmNetwork, shows);
+        new Counter(fmInformation, informationShows);
         auto* broken = fmNetwork->findChild<QTimer*>(QStringLiteral("tmLinkBroken"));
         ASSERT_NE(broken, nullptr);
         QObject::connect(broken, &QTimer::timeout, fmNetwork, [this] { ++brokenShown; });
@@ -61,6 +67,8 @@ protected:
     fakeproc::FakeHidDevice* device_ = nullptr;
     int shows = 0;
     int brokenShown = 0;
+    int informationShows = 0;
+    int unplugTimers = 0;
 };
 
 TEST_F(LinkEvents, AUsbReadErrorIsShownAndTheReplyTimeOutEndsTheLink)
@@ -84,6 +92,36 @@ TEST_F(LinkEvents, AUsbReadErrorIsShownAndTheReplyTimeOutEndsTheLink)
     ASSERT_TRUE(WaitUntil([this] { return !main().Link && fmNetwork->isVisible(); }, 30000));
     EXPECT_EQ(main().Connected, 0);
     EXPECT_TRUE(WaitUntil([] { return fmNetwork->btnOK->isEnabled(); }));
+}
+
+// A pulled cable fails the read at once; the enumeration asked then no
+// longer finds the device: one "Link Broken", and no READ ERROR over it.
+TEST_F(LinkEvents, AUsbDevicePulledDuringAReadIsOneLinkBrokenAndNoReadError)
+{
+    ASSERT_TRUE(ConnectUsbAndRead());
+    ASSERT_NE(device_, nullptr);
+    KeepScanLocal(main());
+    CountDialog();
+    QObject::connect(main().tmLinkBroken, &QTimer::timeout, fmNetwork, [this] { ++unplugTimers; });
+
+    main().HidDeviceFactory = [this]() -> std::unique_ptr<LHidDevice> {
+        auto device = std::make_unique<fakeproc::FakeHidDevice>(fake);
+        device->Unplug();
+        return device;
+    };
+    device_->Unplug();
+
+    ASSERT_TRUE(WaitUntil([this] { return brokenShown == 1; }));
+    EXPECT_FALSE(main().Link);
+    EXPECT_EQ(main().Connected, 0);
+    EXPECT_FALSE(main().HasHidDevice());
+    EXPECT_EQ(fmNetwork->lblScan->text(), QStringLiteral("Link Broken"));
+    // Past the next regular enumeration: nothing more comes of the pull.
+    EXPECT_FALSE(WaitUntil([&] { return brokenShown > 1 || shows > 1 || informationShows > 0; }, 1500));
+    EXPECT_EQ(unplugTimers, 1);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(informationShows, 0);
+    EXPECT_FALSE(fmInformation->isVisible());
 }
 
 enum class Event { LinkEvent, LinkBrokenTimer };

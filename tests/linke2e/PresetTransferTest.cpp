@@ -1,6 +1,7 @@
 // Preset transfers and PC files through the main window, against the fake
 // processor over loopback TCP: the frames the fake received, in order, and
 // what the processor, the window and the files hold afterwards.
+#include "FailingWrites.h"
 #include "LinkFixture.h"
 
 #include "Commands.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -556,6 +559,91 @@ TEST_F(PresetTransfer, ALinkCutInAnUploadWritesNoFile)
     EXPECT_TRUE(FilesInDir().isEmpty());
     EXPECT_FALSE(fmInformation->isVisible());
 }
+
+// A save that cannot finish, over a file of the same name: File > Save of a
+// preset and the all-presets file an upload writes. Whether the writes fail
+// part-way or none is possible, the old file stays byte for byte, nothing is
+// left beside it, and the save says it failed.
+enum class SaveFlow { Preset, Upload };
+enum class Failure { SizeLimit, FullDisk };
+
+struct FailedSave {
+    const char* name;
+    SaveFlow flow;
+    Failure failure;
+    // The size limit in bytes, or the disk's free pages.
+    int room;
+};
+
+void PrintTo(const FailedSave& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FailedSaves : public PresetTransfer, public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(FailedSaves, LeaveTheOldFileWholeAndSaySo)
+{
+    const FailedSave& row = GetParam();
+    const bool upload = row.flow == SaveFlow::Upload;
+    std::optional<SmallDisk> disk;
+    QString folder = dir.path();
+    if (row.failure == Failure::FullDisk) {
+        disk.emplace(dir.filePath(QStringLiteral("disk")));
+        if (!disk->IsMounted())
+            GTEST_SKIP() << "no small disk here: " << disk->Error();
+        folder = dir.filePath(QStringLiteral("disk/saves"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString old = folder + (upload ? QStringLiteral("/x.unt") : QStringLiteral("/x.prs"));
+    ByteVector other(3000);
+    for (std::size_t i = 0; i < other.size(); ++i)
+        other[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    WriteFile(old, other);
+    if (disk)
+        ASSERT_TRUE(disk->Fill(dir.filePath(QStringLiteral("disk/filler")), row.room));
+
+    if (upload) {
+        fake.SetSlot(2, UsedSlot(2));
+        ASSERT_TRUE(ConnectQuiet());
+    }
+    // The limit holds from the file's choice to the end of its write.
+    std::optional<FileSizeLimit> limit;
+    const FileDialog which = upload ? FileDialog::SaveUnit : FileDialog::SavePreset;
+    main().ChooseFile = [&](FileDialog asking) {
+        asked.push_back(asking);
+        if (row.failure == Failure::SizeLimit)
+            limit.emplace(static_cast<rlim_t>(row.room));
+        return asking == which ? folder + QStringLiteral("/x") : QString();
+    };
+
+    Trigger(upload ? "Upload" : "Save");
+    ASSERT_TRUE(WaitUntil([this] { return !asked.empty(); }));
+    const bool limited = !limit || limit->IsSet();
+    limit.reset();
+    ASSERT_TRUE(limited) << "the file size limit could not be set";
+
+    EXPECT_EQ(asked, std::vector<FileDialog>{which});
+    EXPECT_EQ(ReadFile(old), other);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(old).fileName()});
+    ASSERT_TRUE(WaitUntil([] { return fmInformation->isVisible(); }));
+    EXPECT_EQ(fmInformation->lbMessage->text(), QStringLiteral("Save File Error !!"));
+}
+
+// A preset file is smaller than a page: on a small disk it fits or none of it does.
+const FailedSave FailedSaveRows[] = {
+    {"PresetPartWritten", SaveFlow::Preset, Failure::SizeLimit, 1024},
+    {"PresetNothingWritten", SaveFlow::Preset, Failure::SizeLimit, 0},
+    {"PresetOnAFullDisk", SaveFlow::Preset, Failure::FullDisk, 0},
+    {"UploadPartWritten", SaveFlow::Upload, Failure::SizeLimit, 1024},
+    {"UploadNothingWritten", SaveFlow::Upload, Failure::SizeLimit, 0},
+    {"UploadOnANearlyFullDisk", SaveFlow::Upload, Failure::FullDisk, 4},
+    {"UploadOnAFullDisk", SaveFlow::Upload, Failure::FullDisk, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FailedSaves, ::testing::ValuesIn(FailedSaveRows),
+                         [](const ::testing::TestParamInfo<FailedSave>& row) { return row.param.name; });
 
 // The message names the presets the processor holds and those it lacks.
 TEST_F(PresetTransfer, ALinkCutInADownloadSaysWhatWasWritten)
