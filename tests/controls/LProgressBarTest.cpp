@@ -70,6 +70,8 @@ TEST(LProgressBar, LevelsLightSegmentsFromTheBottom)
         {"input down again", input, {9, 2}, "dddddddLL", 2},
         {"input far above", input, {INT_MAX}, "LLLLLLLLL", 9},
         {"input far below", input, {5, INT_MIN}, "ddddddddd", 0},
+        {"input 3", input, {3}, "ddddddLLL", 3},
+        {"output 2", output, {2}, "ddddddLL", 2},
         {"output 5", output, {5}, "dddLLLLL", 5},
         {"output 8 then 3", output, {8, 3}, "dddddLLL", 3},
         {"Max 10, 8 segments: step 1.25", {1, 3, 4, 10, 132}, {9}, "dLLLLLLL", 9},

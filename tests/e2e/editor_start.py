@@ -9,12 +9,14 @@ Usage: editor_start.py PATH/TO/zan-editor
 
 Every process is started here and ended when its session closes, and every
 wait has a limit, so the test neither hangs nor leaves anything behind. The
-editor's single-copy socket lives in TMPDIR, which points at a private folder,
-so a copy the developer is running elsewhere is never seen or disturbed.
+editor's single-copy socket lives in XDG_RUNTIME_DIR (else in TMPDIR), both
+pointing at private folders, so a copy the developer is running elsewhere is
+never seen or disturbed; the socket is checked to be there, the user's alone.
 Leaves the screenshot as zan-editor-start.png in the working folder.
 """
 
 import os
+import stat
 import subprocess
 import sys
 import time
@@ -74,16 +76,35 @@ def check_screenshot(env, window, folder):
               f"meter strips: {counts[colour]} pixels of the meters' {name} {colour}, expected 30 or more")
 
 
-def run(editor_path):
+SOCKET = "zan-dsp-editor"
+
+
+def check_own_socket(path):
+    """The running copy's socket: there, not a link, the user's, closed to others."""
+    try:
+        info = os.lstat(path)
+    except OSError as error:
+        raise Failure(f"no single-copy socket at {path}: {error}")
+    check(stat.S_ISSOCK(info.st_mode), f"{path} is not a socket")
+    check(info.st_uid == os.geteuid(), f"{path} belongs to uid {info.st_uid}, not to the user")
+    check(info.st_mode & 0o077 == 0, f"{path} is open to others (mode {info.st_mode & 0o777:o})")
+
+
+def run(editor_path, plant=None):
+    """plant(folder, env), when given, changes the environment before the first copy starts and
+    returns (where the running copy's socket must lie, a check made at the end)."""
     require_tools("Xvfb", "xdotool", "import")
     with (Session("zan-e2e-", logs=[("editor.log", "editor output")]) as session,
           open(os.path.join(session.folder, "editor.log"), "wb") as log):
         folder = session.folder
         env = session.start_x()
+        socket_path, check_at_end = (plant(folder, env) if plant
+                                     else (os.path.join(env["XDG_RUNTIME_DIR"], SOCKET), None))
         editor = session.spawn("editor", [editor_path], env=env, stdout=log, stderr=subprocess.STDOUT)
         windows = wait_for_window(env, editor)
         shown_at = time.monotonic()
         check(len(windows) == 1, f"{len(windows)} windows titled {TITLE!r}, expected one")
+        check_own_socket(socket_path)
 
         started = time.monotonic()
         second = session.spawn("second copy", [editor_path], env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -101,6 +122,8 @@ def run(editor_path):
         check(editor_windows(env) == windows, "the editor's window changed or went away")
 
         check_screenshot(env, windows[0], folder)
+        if check_at_end:
+            check_at_end()
 
 
 def main():

@@ -37,6 +37,7 @@ TEST(LevelReading, TriplesGiveLevelsAndSteps)
         {"zero reads as 1e-7", {0x00, 0x00, 0x00}, -140.0, 0, 0},
         {"1.0", {0x80, 0x3F, 0x00}, 0.0, 9, 8},
         {"0.0099999", {0x23, 0x3C, 0xD7}, -40.0, 2, 2},
+        {"between the outputs' -30 and -10 marks", {0x01, 0x3D, 0x86}, -30.0, 3, 2},
         {"below the first mark", {0xA5, 0x39, 0xCB}, -70.0, 0, 0},
         {"between two marks", {0x80, 0x3D, 0x00}, -24.08, 4, 3},
         {"an input mark the outputs lack", {0xB6, 0x3D, 0x87}, -21.0, 5, 4},

@@ -340,6 +340,40 @@ TEST_F(LanguageTexts, ChineseTextsAreTranslations)
     }
 }
 
+// An English text as a reader takes it: "LowPass" and "Low Pass" say the same.
+std::string Spoken(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c != ' ')
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return out;
+}
+
+TEST_F(LanguageTexts, KeysShareAChineseTextOnlyWhenTheirEnglishTextsAreEqual)
+{
+    // Catches a Chinese text copied from another key's line. The exit key's
+    // given text is the word for "Cancel", which the cancel keys have too.
+    const std::map<std::string_view, std::string_view> givenShared = {{"SID_EXIT", "取消"}};
+    const Walked en = Walk(texts.English());
+    const Walked zh = Walk(texts.Simplified());
+    ASSERT_EQ(en.entries.size(), zh.entries.size());
+    const auto given = [&](std::size_t i) {
+        const auto it = givenShared.find(zh.entries[i].first);
+        return it != givenShared.end() && it->second == zh.entries[i].second;
+    };
+    for (std::size_t i = 0; i < zh.entries.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto& [key, text] = zh.entries[i];
+            if (text != zh.entries[j].second || key == zh.entries[j].first || given(i) || given(j))
+                continue;
+            EXPECT_EQ(Spoken(en.entries[i].second), Spoken(en.entries[j].second))
+                << key << " and " << zh.entries[j].first << " share \"" << text << "\"";
+        }
+    }
+}
+
 TEST_F(LanguageTexts, NoTextIsEmptyAndNoTextLooksLikeAKey)
 {
     for (const LLanguageTable* table : {&texts.English(), &texts.Simplified()}) {

@@ -43,6 +43,7 @@ TEST_F(RepliesTest, LevelReplyDrivesTheMeters)
 {
     const Bytes unity = B({0x80, 0x3F, 0x00});         // 1.0: 0 dB
     const Bytes minus40 = B({0x23, 0x3C, 0xD7});       // 0.0099999: -40 dB
+    const Bytes minus30 = B({0x01, 0x3D, 0x86});       // 0.0316219: -30 dB, between the outputs' marks
     const Bytes minusOne = B({0x80, 0xBF, 0x00});      // -1.0: no level
     const Bytes huge = B({0x7F, 0x7F, 0xFF});          // 3.4e38
     const Bytes tiny = B({0x00, 0x00, 0x01});          // a denormal: far below every mark
@@ -78,6 +79,20 @@ TEST_F(RepliesTest, LevelReplyDrivesTheMeters)
           {"pbLevelBackupOut8", 2},
           {"pbLevelOut8", 2},
           {"pbLevelCompOut", 2}}},
+        {"-30 dB on input A and output 1",
+         {{0, minus30}, {4, minus30}},
+         0x00,
+         {},
+         0,
+         4,
+         {{"pbLevelBackupInA", 3},
+          {"pbLevelInA", 3},
+          {"pbLevelGateInA", 3},
+          {"pbLevelGateIn", 3},
+          {"pbLevelCompOut1", 2},
+          {"pbLevelBackupOut1", 2},
+          {"pbLevelOut1", 2},
+          {"pbLevelCompOut", 2}}},
         {"negative and tiny values light nothing", {{1, minusOne}, {5, tiny}}, 0x00, {}, 1, 5, {}},
         {"a huge value fills the meter",
          {{3, huge}},
@@ -105,7 +120,8 @@ TEST_F(RepliesTest, LevelReplyDrivesTheMeters)
         for (const QString& name : meters) {
             auto* meter = w.Find<LProgressBar>(name);
             ASSERT_NE(meter, nullptr) << name.toStdString();
-            meter->SetPosition(3);
+            // A level no row expects, so a meter the reply missed shows.
+            meter->SetPosition(5);
         }
         for (int n = 1; n <= 8; ++n) {
             const auto it = row.ratios.find(n);
