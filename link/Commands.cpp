@@ -21,7 +21,43 @@ std::span<const std::uint8_t> FirstBytes(std::span<const std::uint8_t> data, std
     return data.first(std::min<std::size_t>(count, data.size()));
 }
 
+// How many data bytes after the code name the parameter a command sets.
+std::size_t TargetSize(std::uint8_t code)
+{
+    switch (code) {
+    case CM_QDR_PEQ::kCode:
+    case CMD_COPY_CHANNEL:
+        return 2;
+    case CM_QDR_COMP::kCode:
+    case CM_QDR_GATE::kCode:
+    case CM_QDR_POLARITY::kCode:
+    case CM_QDR_HIGH_PASS::kCode:
+    case CM_QDR_LOW_PASS::kCode:
+    case CM_QDR_GAIN::kCode:
+    case CM_QDR_DELAY::kCode:
+    case CM_QDR_MATRIX::kCode:
+    case CM_QDR_MUTE::kCode:
+    case CM_QDR_CHANNEL_NAME::kCode:
+    case CMD_LINK:
+    case CMD_EQ_BYPASS:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
+
+std::optional<Bytes> SettingOf(std::span<const std::uint8_t> frame)
+{
+    if (frame.size() <= Frame::Code)
+        return std::nullopt;
+    const std::uint8_t code = frame[Frame::Code];
+    const std::size_t target = TargetSize(code);
+    if (frame[Frame::Length] < target + 1 || frame.size() < Frame::Data + target)
+        return std::nullopt;
+    return Bytes(frame.begin() + Frame::Code, frame.begin() + static_cast<std::ptrdiff_t>(Frame::Data + target));
+}
 
 CM_QDR_CMD::CM_QDR_CMD(std::uint8_t id, std::uint8_t code) : LCmd(id, code, {}) {}
 

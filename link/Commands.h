@@ -3,7 +3,9 @@
 #include "LCmd.h"
 #include "ParameterImage.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // Command codes sent with CM_QDR_CMD, and reply codes the editor acts on.
@@ -167,3 +169,9 @@ public:
     static constexpr std::uint8_t kCode = 0x04;
     explicit CM_QDR_MCU_RESET(std::uint8_t id);
 };
+
+// What a framed command sets: its code followed by the data bytes that name
+// the parameter (the channel; for CM_QDR_PEQ the channel and the band). A
+// command that addresses no channel (the level poll, the keep-alive, the
+// delay unit) is its code alone. None for a frame too short to hold them.
+std::optional<Bytes> SettingOf(std::span<const std::uint8_t> frame);

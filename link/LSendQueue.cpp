@@ -1,35 +1,22 @@
 #include "LSendQueue.h"
 
-#include "LCmd.h"
-
-namespace {
-
-std::optional<std::uint8_t> CodeOf(const Bytes& frame)
-{
-    if (frame.size() <= Frame::Code)
-        return std::nullopt;
-    return frame[Frame::Code];
-}
-
-}  // namespace
+#include "Commands.h"
 
 bool LSendQueue::Offer(const Bytes& frame, bool noCoalesce)
 {
-    const std::optional<std::uint8_t> code = CodeOf(frame);
-    bool writeNow = false;
     if (!busy_) {
         busy_ = true;
-        writeNow = true;
-    } else if (noCoalesce || !code) {
-        frames_.push_back(frame);
-    } else if (!mergeSlot_ || code != lastCode_) {
-        frames_.push_back(frame);
-        mergeSlot_ = frames_.size() - 1;
-    } else {
-        frames_[*mergeSlot_] = frame;
+        return true;
     }
-    lastCode_ = code;
-    return writeNow;
+    // A frame too short to say what it sets merges with nothing.
+    std::optional<Bytes> setting = noCoalesce ? std::nullopt : SettingOf(frame);
+    if (setting && setting == mergeSlot_) {
+        frames_.back() = frame;
+        return false;
+    }
+    frames_.push_back(frame);
+    mergeSlot_ = std::move(setting);
+    return false;
 }
 
 std::optional<Bytes> LSendQueue::Next()
@@ -40,12 +27,9 @@ std::optional<Bytes> LSendQueue::Next()
     }
     Bytes front = std::move(frames_.front());
     frames_.pop_front();
-    if (mergeSlot_) {
-        if (*mergeSlot_ == 0)
-            mergeSlot_.reset();
-        else
-            --*mergeSlot_;
-    }
+    // The frame in the slot is on its way now: nothing may replace it.
+    if (frames_.empty())
+        mergeSlot_.reset();
     return front;
 }
 

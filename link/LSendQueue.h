@@ -3,15 +3,17 @@
 #include "Bytes.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <optional>
 
-// One command outstanding, the rest waiting in order. A mergeable frame that
-// follows a frame of the same command code replaces the waiting mergeable
-// frame in its place, so that a slider drag leaves only its last value
-// waiting; frames sent with noCoalesce are never replaced. Not thread-safe:
-// the transport guards it with its own lock.
+// One command outstanding, the rest waiting in order. A mergeable frame
+// replaces the last waiting frame when that one is mergeable too and sets the
+// same parameter (the same code and channel, and for a PEQ band the same
+// band), so that a slider drag leaves only its last value waiting while an
+// edit of another channel or band always gets through. Only the last waiting
+// frame is ever replaced, so no edit overtakes another; frames sent with
+// noCoalesce are never replaced. Not thread-safe: the transport guards it
+// with its own lock.
 class LSendQueue {
 public:
     // Returns true when nothing was outstanding: the caller writes the frame
@@ -34,8 +36,7 @@ public:
 
 private:
     std::deque<Bytes> frames_;
-    std::optional<std::size_t> mergeSlot_;
-    // A frame too short to hold a code merges with nothing and leaves none.
-    std::optional<std::uint8_t> lastCode_;
+    // What the last waiting frame sets, while that frame may be replaced.
+    std::optional<Bytes> mergeSlot_;
     bool busy_ = false;
 };

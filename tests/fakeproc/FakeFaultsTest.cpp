@@ -50,6 +50,11 @@ TEST(FakeFaults, EachFaultShowsInTheBytesReceived)
         {"next reply dropped", With([](auto& f) { f.dropNextReplies = 1; }), kAck, 1},
         {"hello not answered", With([](auto& f) { f.silentCodes = {0x10}; }), kAck, 1},
         {"late replies", With([](auto& f) { f.replyDelay = 100ms; }), Cat({kHelloReply, kAck}), 2, false, 200ms},
+        {"the first hello answered late", With([](auto& f) {
+             f.lateCode = std::uint8_t{0x10};
+             f.lateCodeDelay = 150ms;
+         }),
+         Cat({kHelloReply, kAck}), 2, false, 150ms},
         {"duplicate replies", With([](auto& f) { f.duplicateReplies = true; }),
          Cat({kHelloReply, kHelloReply, kAck, kAck}), 4},
         {"one byte per write", With([](auto& f) { f.writeChunk = 1; }), Cat({kHelloReply, kAck}), 2},

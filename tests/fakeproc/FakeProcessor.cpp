@@ -79,6 +79,10 @@ FakeProcessor::Plan FakeProcessor::Handle(const ByteVector& frame)
     }
     plan.chunk = faults_.writeChunk;
     plan.delay = faults_.replyDelay;
+    if (faults_.lateCode == c) {
+        plan.delay += faults_.lateCodeDelay;
+        faults_.lateCode.reset();
+    }
     return plan;
 }
 

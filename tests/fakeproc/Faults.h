@@ -20,6 +20,8 @@ struct Faults {
     std::optional<std::uint8_t> replyId;    // sender ID put into replies instead of the own one
     std::vector<std::uint8_t> garbage;      // written before every reply frame
     int closeAfterFrames = 0;               // close the link once N frames came in on it (0 = never)
+    std::optional<std::uint8_t> lateCode;   // hold back the reply to the next frame of this code, once,
+    std::chrono::milliseconds lateCodeDelay{0};  // by this long (on top of replyDelay)
 };
 
 }  // namespace fakeproc

@@ -38,6 +38,8 @@ struct Options {
     std::vector<std::pair<int, std::uint16_t>> gains;  // channel 0..11, gain word (280 = 0 dB)
     std::vector<std::pair<int, std::string>> stored;   // preset 1..30, its name
     unsigned replyDelayMs = 0;          // every reply held back this long
+    std::optional<std::uint8_t> lateCode;  // the reply to the first frame of this code held back
+    unsigned lateCodeDelayMs = 0;          // this long
 };
 
 bool FitsName(std::string_view name)
@@ -57,9 +59,9 @@ bool Split(std::string_view value, std::string_view& left, std::string_view& rig
 }
 
 template <typename T>
-bool ParseNumber(std::string_view text, T& out)
+bool ParseNumber(std::string_view text, T& out, int base = 10)
 {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
@@ -115,6 +117,13 @@ std::optional<Options> Parse(int argc, char** argv)
         } else if (arg == "--reply-delay") {
             if (!ParseNumber(value, o.replyDelayMs) || o.replyDelayMs > 1000)
                 return std::nullopt;
+        } else if (arg == "--late-reply") {
+            std::string_view code, ms;
+            std::uint8_t c = 0;
+            if (!Split(value, code, ms) || !ParseNumber(code, c, 16) || !ParseNumber(ms, o.lateCodeDelayMs) ||
+                o.lateCodeDelayMs > 5000)
+                return std::nullopt;
+            o.lateCode = c;
         } else {
             return std::nullopt;
         }
@@ -178,7 +187,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: zan-fakeproc (--listen 127.0.0.1:PORT | --pty LINK) [--id N] [--locked PASS] [--identity TEXT]"
                      " [--record FILE] [--reply-delay MS]\n"
-                     "       [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
+                     "       [--late-reply HEXCODE:MS] [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
         return 2;
     }
     if (!fakeproc::FakeTcpServer::IsLoopback(options->address)) {
@@ -206,11 +215,11 @@ int main(int argc, char** argv)
         processor.SetLock(true, pass);
     }
     ApplySettings(*options, processor);
-    if (options->replyDelayMs > 0) {
-        fakeproc::Faults faults;
-        faults.replyDelay = std::chrono::milliseconds(options->replyDelayMs);
-        processor.SetFaults(faults);
-    }
+    fakeproc::Faults faults;
+    faults.replyDelay = std::chrono::milliseconds(options->replyDelayMs);
+    faults.lateCode = options->lateCode;
+    faults.lateCodeDelay = std::chrono::milliseconds(options->lateCodeDelayMs);
+    processor.SetFaults(faults);
 
     try {
         std::unique_ptr<fakeproc::FakeTcpServer> tcp;

@@ -2,6 +2,7 @@
 # The fake processor's library gives the stress test its frame codec.
 zan_add_test(zan-transport-tests link
   SOURCES
+    SendQueueTest.cpp
     TransportQueueTest.cpp
     TransportTimingTest.cpp
     TransportReceiveTest.cpp
