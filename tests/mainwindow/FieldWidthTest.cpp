@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -34,6 +35,12 @@ struct ValueRow {
     Texts (*texts)(int position);
 };
 
+// A field that shows one format of its control's position.
+template <QString (*Format)(int)>
+Texts One(int p)
+{
+    return {Format(p)};
+}
 Texts EqFrequency(int p)
 {
     return {DisplayText::BarFrequency(FreqIndexToHz(p))};
@@ -44,62 +51,30 @@ Texts CutFrequency(int p)
     // one with a blank.
     return {DisplayText::CutFrequency(FreqIndexToHz(p)), DisplayText::BarFrequency(FreqIndexToHz(p))};
 }
-Texts EqQ(int p)
-{
-    return {DisplayText::EqQ(p)};
-}
-Texts EqGain(int p)
-{
-    return {DisplayText::EqGain(p)};
-}
-Texts Gain(int p)
-{
-    return {DisplayText::Gain(p)};
-}
 Texts Delay(int p)
 {
     return {DisplayText::Delay(p, 0), DisplayText::Delay(p, 1), DisplayText::Delay(p, 2)};
 }
-Texts Threshold(int p)
-{
-    return {DisplayText::Threshold(p)};
-}
-Texts GateTime(int p)
-{
-    return {DisplayText::GateTime(p)};
-}
-Texts CompTime(int p)
-{
-    return {DisplayText::CompTime(p)};
-}
-Texts Ratio(int p)
-{
-    return {DisplayText::Ratio(p)};
-}
-Texts Knee(int p)
-{
-    return {DisplayText::Knee(p)};
-}
 
 const ValueRow Rows[] = {
     {"cvdEqFreq", "isEqFreq", EqFrequency},
-    {"cvdEqBw", "isEqBw", EqQ},
-    {"cvdEqGain", "isEqGain", EqGain},
+    {"cvdEqBw", "isEqBw", One<DisplayText::EqQ>},
+    {"cvdEqGain", "isEqGain", One<DisplayText::EqGain>},
     {"cvdLowCutFreq", "isLowCutFreq", CutFrequency},
     {"cvdHighCutFreq", "isHighCutFreq", CutFrequency},
-    {"cvdGain", "isGain", Gain},
-    {"cvdGainBackup", "isGainBackup", Gain},
+    {"cvdGain", "isGain", One<DisplayText::Gain>},
+    {"cvdGainBackup", "isGainBackup", One<DisplayText::Gain>},
     {"cvdDelay", "isDelay", Delay},
     {"lbFftDelayTime", "isDelay", Delay},
-    {"cvdCompThresholdOut", "isCompThresholdOut", Threshold},
-    {"cvdCompAttackOut", "isCompAttackOut", CompTime},
-    {"cvdCompReleaseOut", "isCompReleaseOut", CompTime},
-    {"cvdCompRatioOut", "udCompRatioOut", Ratio},
-    {"cvdCompKneeOut", "udCompKneeOut", Knee},
-    {"cvdGateThresholdIn", "isGateThresholdIn", Threshold},
-    {"cvdGateAttackIn", "isGateAttackIn", GateTime},
-    {"cvdGateReleaseIn", "isGateReleaseIn", GateTime},
-    {"cvdGateHoldIn", "isGateHoldIn", GateTime},
+    {"cvdCompThresholdOut", "isCompThresholdOut", One<DisplayText::Threshold>},
+    {"cvdCompAttackOut", "isCompAttackOut", One<DisplayText::CompTime>},
+    {"cvdCompReleaseOut", "isCompReleaseOut", One<DisplayText::CompTime>},
+    {"cvdCompRatioOut", "udCompRatioOut", One<DisplayText::Ratio>},
+    {"cvdCompKneeOut", "udCompKneeOut", One<DisplayText::Knee>},
+    {"cvdGateThresholdIn", "isGateThresholdIn", One<DisplayText::Threshold>},
+    {"cvdGateAttackIn", "isGateAttackIn", One<DisplayText::GateTime>},
+    {"cvdGateReleaseIn", "isGateReleaseIn", One<DisplayText::GateTime>},
+    {"cvdGateHoldIn", "isGateHoldIn", One<DisplayText::GateTime>},
 };
 
 struct Range {
@@ -177,21 +152,28 @@ protected:
     LayoutTestWindow w;
 };
 
+// The value texts are the same in both languages; the fonts the language
+// brings could not be.
 TEST_F(FieldWidth, EveryValueFieldHoldsItsWidestText)
 {
     for (const ValueRow& row : Rows) {
+        SCOPED_TRACE(row.widget);
         const auto pairs = Pairs(row);
-        EXPECT_FALSE(pairs.empty()) << "no " << row.widget;
-        Range cachedRange;
-        Texts texts;
-        for (auto [widget, control] : pairs) {
-            const Range range = RangeOf(*control);
-            ASSERT_LE(range.min, range.max) << row.control;
-            if (range.min != cachedRange.min || range.max != cachedRange.max) {
-                texts = AllTexts(row, range);
-                cachedRange = range;
+        ASSERT_FALSE(pairs.empty()) << "no " << row.widget;
+        const Range range = RangeOf(*pairs.front().second);
+        ASSERT_LE(range.min, range.max) << row.control;
+        const Texts texts = AllTexts(row, range);
+        for (int language : {2, 0}) {
+            w->SelectLanguage(language);
+            std::map<QString, QString> widest;  // by font
+            for (auto [widget, control] : pairs) {
+                const Range own = RangeOf(*control);
+                ASSERT_TRUE(own.min == range.min && own.max == range.max) << control->objectName().toStdString();
+                const QString key = widget->font().key();
+                if (!widest.contains(key))
+                    widest[key] = Widest(texts, widget->font());
+                ExpectFits(*widget, widest[key]);
             }
-            ExpectFits(*widget, Widest(texts, widget->font()));
         }
     }
 }
