@@ -130,7 +130,7 @@ constexpr int PageSize = 10;
 // widest text ("-90.0dB", "999ms", "3000ms") needs.
 constexpr Strip CompStrip{134, 42, 160, 20, 10, 9};
 constexpr BarColumn CompBars[] = {
-    {"isCompThresholdOut", "cvdCompThresholdOut", "lbCompThresholdOut", "Threshold", -180, 40, 40, "+20.0dB", 1, 47},
+    {"isCompThresholdOut", "cvdCompThresholdOut", "lbCompThresholdOut", "Threshold", -180, 40, 40, "+20.0dB", 2, 47},
     {"isCompAttackOut", "cvdCompAttackOut", "lbCompAttackOut", "Attack", 0, 998, 50, "50ms", 50, 38},
     {"isCompReleaseOut", "cvdCompReleaseOut", "lbCompReleaseOut", "Release", 9, 2999, 499, "500ms", 89, 44},
 };
