@@ -5,8 +5,8 @@
 #include "LMyFFTDrawPhase.h"
 
 #include "FilterSection.h"
-#include "GraphReadout.h"
 #include "GraphPixels.h"
+#include "GraphReadout.h"
 #include "PixelRaster.h"
 
 #include <QPainter>

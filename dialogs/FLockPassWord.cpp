@@ -4,9 +4,9 @@
 #include "FMain.h"
 #include "FMainFormats.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
