@@ -178,7 +178,7 @@ TEST_F(FieldWidth, EveryValueFieldHoldsItsWidestText)
     }
 }
 
-TEST_F(FieldWidth, PresetAndIdLabelsHoldTheirWidestTexts)
+TEST_F(FieldWidth, PresetIdAndAddressLabelsHoldTheirWidestTexts)
 {
     Texts presets;
     for (int n = 0; n <= 30; ++n)
@@ -191,6 +191,10 @@ TEST_F(FieldWidth, PresetAndIdLabelsHoldTheirWidestTexts)
         ids.push_back(QStringLiteral("ID : %1").arg(id));
     auto& id = Need(*w, QStringLiteral("lbShowIdNumber"));
     ExpectFits(id, Widest(ids, id.font()));
+
+    auto& address = Need(*w, QStringLiteral("lbShowIp"));
+    const Texts addresses{QStringLiteral("Disconnected"), QStringLiteral("IP : 255.255.255.255")};
+    ExpectFits(address, Widest(addresses, address.font()));
 }
 
 // The band tables' cells in both languages: the numbers do not change with
