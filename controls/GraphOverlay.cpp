@@ -6,9 +6,11 @@
 
 #include "FilterSection.h"
 #include "GraphPixels.h"
+#include "GraphReadout.h"
 #include "PixelRaster.h"
 
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,12 @@ constexpr int BlockPenWidth = 5;
 constexpr int NumberPoints = 11;
 constexpr int TagPoints = 8;
 constexpr int ParamPoints = 8;
+// A band's parameter rows, from its point.
+constexpr int ParamLeft = -20;
+constexpr int ParamRowPitch = 13;
+constexpr int ParamBelowFirstRow = 20;
+constexpr int ParamAboveFirstRow = -69;
+constexpr int ParamAboveLastRow = -43;
 const QColor FillGrey(128, 128, 128, 30);
 
 // Data x of the ends of the fill's closing lines, beyond both visible edges.
@@ -240,24 +248,33 @@ void LMyFFTDrawPhase::ShowParam(QPainter& p, int displayType, double y, double x
     const QString fText = freqHz < 1000.0f ? QString::asprintf("%4.1fHz", static_cast<double>(freqHz))
                                            : QString::asprintf("%4.2fKHz", static_cast<double>(freqHz) / 1000.0);
     const QString gText = QString::asprintf("%4.1fdB", y);
-    const int x0 = *sx - 20;
-    const bool below = y > 0.0;
+    QStringList texts;
     switch (rows) {
     case ParamRows::All:
-        TextAt(p, x0, *sy + (below ? 20 : -69), qText);
-        TextAt(p, x0, *sy + (below ? 33 : -56), fText);
-        TextAt(p, x0, *sy + (below ? 46 : -43), gText);
+        texts = {qText, fText, gText};
         break;
     case ParamRows::QAndFrequency:
-        TextAt(p, x0, *sy + (below ? 20 : -69), qText);
-        TextAt(p, x0, *sy + (below ? 33 : -56), fText);
+        texts = {qText, fText};
         break;
     case ParamRows::Frequency:
-        TextAt(p, x0, *sy + (below ? 20 : -43), fText);
-        break;
     case ParamRows::None:
+        texts = {fText};
         break;
     }
+
+    // Below a raised band, above a lowered one, where a full block of three
+    // rows would start; a single frequency row stands where the last would.
+    const bool below = y > 0.0;
+    const int aboveTop = rows == ParamRows::Frequency ? ParamAboveLastRow : ParamAboveFirstRow;
+    const QFontMetrics fm(p.font());
+    int width = 0;
+    for (const QString& t : texts)
+        width = std::max(width, fm.horizontalAdvance(t));
+    const int height = (static_cast<int>(texts.size()) - 1) * ParamRowPitch + fm.height();
+    const QRect preferred(*sx + ParamLeft, *sy + (below ? ParamBelowFirstRow : aboveTop), width, height);
+    const QRect placed = GraphReadout::Inside(preferred, QPoint(*sx, *sy), QRect(QPoint(0, 0), plotPage_.dest.size()));
+    for (int k = 0; k < static_cast<int>(texts.size()); ++k)
+        TextAt(p, placed.left(), placed.top() + k * ParamRowPitch, texts[k]);
 }
 
 void LMyFFTDrawPhase::LinePaint(QPainter& p)

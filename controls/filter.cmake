@@ -25,6 +25,7 @@ add_library(zan_graph STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GraphMouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphLabelFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphOverlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphReadout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PixelRaster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResponseGraphForm.cpp
 )

@@ -4,9 +4,11 @@
 #include "FMain.h"
 #include "FMainFormats.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <QValidator>
@@ -32,6 +34,21 @@ public:
         for (QChar& c : input)
             c = c.toUpper();
         return Acceptable;
+    }
+};
+
+// The program's style with "*" as the mask of a password field, where the
+// style itself would show a bullet.
+class StarMask : public QProxyStyle
+{
+public:
+    StarMask() : QProxyStyle(QApplication::style()->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -88,6 +105,11 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent)
     lblLockPassword->setText(QStringLiteral("UnLock Password"));
     LockPassword::ShapeField(*edName);
     edName->setEchoMode(QLineEdit::Password);
+    // A widget does not own its style: the dialog does, and deletes it after
+    // the field, which it made first.
+    auto* mask = new StarMask;
+    mask->setParent(this);
+    edName->setStyle(mask);
     btnOK->setText(QStringLiteral("OK"));
     bnCancel->setText(QStringLiteral("Cancel"));
     // Enter reaches OK through the field alone, so that it sends once.

@@ -41,7 +41,9 @@ constexpr int BandButtonLeft = 14;
 constexpr int BandButtonWidth = 28;
 
 constexpr int EqBarLeft = 552;
-constexpr int EqColumnWidth = 58;
+// A value field leaves a pixel to each side of its column.
+constexpr int FieldInset = 1;
+constexpr int GainColumnWidth = 58;
 constexpr int CutLeft[] = {734, 832};  // low cut, high cut
 constexpr int CutWidth = 92;
 constexpr int StripLeft = 932;
@@ -64,17 +66,22 @@ constexpr CutFilter CutFilters[] = {
     {"HighCut", "SID_LPF", 300, "20.16KHz"},
 };
 
+// The columns share the bar's width by what their fields must hold:
+// "20.16KHz", "102.00", "+12.0dB".
 struct EqColumn {
     const char* name;  // isEq + name, cvdEq + name, lbEq + name
     const char* titleKey;
+    int width;
     int max, pageSize, start;
     const char* startText;
 };
 constexpr EqColumn EqColumns[] = {
-    {"Freq", "SID_EQ_FREQ", 300, 15, 0, "19.7Hz"},
-    {"Bw", "SID_EQ_BW", 100, 5, 0, "0.4"},
-    {"Gain", "SID_EQ_GAIN", 240, 3, 120, "+0.0dB"},
+    {"Freq", "SID_EQ_FREQ", 62, 300, 15, 0, "19.7Hz"},
+    {"Bw", "SID_EQ_BW", 52, 100, 5, 0, "0.4"},
+    {"Gain", "SID_EQ_GAIN", 60, 240, 3, 120, "+0.0dB"},
 };
+constexpr int EqBarWidth = 174;
+static_assert(EqColumns[0].width + EqColumns[1].width + EqColumns[2].width == EqBarWidth);
 
 class Builder
 {
@@ -186,19 +193,19 @@ private:
 
     void EqBar()
     {
-        Label(Name("lbEqParam"), Text("SID_EQ_PARAM"), EqBarLeft, SectionTop, 3 * EqColumnWidth, 16, true);
+        Label(Name("lbEqParam"), Text("SID_EQ_PARAM"), EqBarLeft, SectionTop, EqBarWidth, 16, true);
         int x = EqBarLeft;
         for (const EqColumn& c : EqColumns) {
             const QString name = QLatin1String(c.name) + suffix_;
-            Label(QStringLiteral("lbEq") + name, Text(c.titleKey), x, ColumnTitleTop, EqColumnWidth, 14, false);
-            Bar(QStringLiteral("isEq") + name, x + (EqColumnWidth - BarWidth) / 2, BarTop, BarHeight, 0, c.max,
-                c.pageSize, c.start);
-            auto* field =
-                Field(QStringLiteral("cvdEq") + name, QLatin1String(c.startText), x + 2, FieldTop, EqColumnWidth - 4);
+            Label(QStringLiteral("lbEq") + name, Text(c.titleKey), x, ColumnTitleTop, c.width, 14, false);
+            Bar(QStringLiteral("isEq") + name, x + (c.width - BarWidth) / 2, BarTop, BarHeight, 0, c.max, c.pageSize,
+                c.start);
+            auto* field = Field(QStringLiteral("cvdEq") + name, QLatin1String(c.startText), x + FieldInset, FieldTop,
+                                c.width - 2 * FieldInset);
             // The frequency field is the keyboard point of the bar.
             if (&c == &EqColumns[0])
                 SetTag(field, ch_);
-            x += EqColumnWidth;
+            x += c.width;
         }
     }
 
@@ -229,15 +236,15 @@ private:
     {
         const int x = StripLeft;
         Label(Name("lbGainName"), suffix_, x, SectionTop, StripWidth, 16, true);
-        Label(Name("lbGain"), Text("SID_GAIN"), x, ColumnTitleTop, EqColumnWidth, 14, false);
-        Bar(Name("isGain"), x + (EqColumnWidth - BarWidth) / 2, BarTop, BarHeight, -280, 120, 6, 0);
-        Field(Name("cvdGain"), QStringLiteral("+0.0dB"), x + 2, FieldTop, EqColumnWidth - 4);
+        Label(Name("lbGain"), Text("SID_GAIN"), x, ColumnTitleTop, GainColumnWidth, 14, false);
+        Bar(Name("isGain"), x + (GainColumnWidth - BarWidth) / 2, BarTop, BarHeight, -280, 120, 6, 0);
+        Field(Name("cvdGain"), QStringLiteral("+0.0dB"), x + FieldInset, FieldTop, GainColumnWidth - 2 * FieldInset);
 
         // The meter stands beside the bar and ends with it; an output's limit
         // lamp sits on top of its meter.
         const bool input = IsInputChannel(ch_);
         const int meterHeight = input ? InputMeterHeight : OutputMeterHeight;
-        const int meterLeft = x + EqColumnWidth + 4;
+        const int meterLeft = x + GainColumnWidth + 4;
         const int meterTop = BarTop + BarHeight - meterHeight;
         auto* meter = form_.Make<LProgressBar>(area_, Name("pbLevel"), meterLeft, meterTop, 14, meterHeight);
         Look::SetMeterKind(*meter, input ? Look::Meter::Input : Look::Meter::Output);

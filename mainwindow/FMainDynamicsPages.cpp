@@ -126,12 +126,13 @@ constexpr int BarWidth = 24;
 constexpr int PageSize = 10;
 
 // Eight strips share 1072 pixels: the captions and fields use a smaller
-// font so that three value fields fit side by side.
+// font so that three value fields fit side by side, each as wide as its
+// widest text ("-90.0dB", "999ms", "3000ms") needs.
 constexpr Strip CompStrip{134, 42, 160, 20, 10, 9};
 constexpr BarColumn CompBars[] = {
-    {"isCompThresholdOut", "cvdCompThresholdOut", "lbCompThresholdOut", "Threshold", -180, 40, 40, "+20.0dB", 2, 46},
+    {"isCompThresholdOut", "cvdCompThresholdOut", "lbCompThresholdOut", "Threshold", -180, 40, 40, "+20.0dB", 2, 47},
     {"isCompAttackOut", "cvdCompAttackOut", "lbCompAttackOut", "Attack", 0, 998, 50, "50ms", 50, 38},
-    {"isCompReleaseOut", "cvdCompReleaseOut", "lbCompReleaseOut", "Release", 9, 2999, 499, "500ms", 90, 43},
+    {"isCompReleaseOut", "cvdCompReleaseOut", "lbCompReleaseOut", "Release", 9, 2999, 499, "500ms", 89, 44},
 };
 constexpr StepColumn CompSteps[] = {
     {"udCompRatioOut", "cvdCompRatioOut", "lbCompRatioOut", "Ratio", 0, 15, "1:1.0", 2},

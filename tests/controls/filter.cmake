@@ -22,6 +22,7 @@ zan_add_test(zan-filter-tests controls
 zan_add_widget_test(zan-graph-tests controls
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GraphTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GraphReadoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GraphScreenshotTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GraphNavigationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GraphLabelFormatTest.cpp

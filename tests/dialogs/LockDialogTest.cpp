@@ -4,6 +4,7 @@
 #include "../linke2e/LinkFixture.h"
 
 #include "Commands.h"
+#include "EditorLook.h"
 #include "FInformation.h"
 #include "FLockPassWord.h"
 #include "FLockSetup.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -234,6 +236,7 @@ const UnlockCase UnlockCases[] = {
          auto& u = static_cast<UnlockTable&>(t);
          u.Type(*fmLockPassWord, QStringLiteral("ab12"));
          EXPECT_EQ(fmLockPassWord->edName->text(), QStringLiteral("AB12"));
+         EXPECT_EQ(fmLockPassWord->edName->displayText(), QStringLiteral("****"));
          fmLockPassWord->btnOK->click();
          return true;
      }, {Right}, PresetFlags, End::ReadsBack},
@@ -325,6 +328,34 @@ TEST_P(UnlockTable, FramesAndEndState)
 }
 
 void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.what; }
+
+// The field draws a "*" for each typed character, not the style's bullet:
+// its pixels are those of a plain field that shows "***" in the same place.
+TEST(UnlockField, ShowsAStarForEachTypedCharacter)
+{
+    ApplyEditorLook(*qApp);
+    TfmLockPassWord dialog;
+    QLineEdit& field = *dialog.edName;
+    QTest::keyClicks(&field, QStringLiteral("ab1"));
+    EXPECT_EQ(field.text(), QStringLiteral("AB1"));
+    EXPECT_EQ(field.displayText(), QStringLiteral("***"));
+    EXPECT_EQ(field.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &field), '*');
+
+    QWidget other;
+    QLineEdit plain(&other);
+    plain.setGeometry(field.geometry());
+    plain.setAlignment(field.alignment());
+    plain.setText(QStringLiteral("***"));
+    const QImage typed = field.grab().toImage();
+    EXPECT_EQ(typed, plain.grab().toImage());
+
+    QLineEdit bullets(&other);
+    bullets.setGeometry(field.geometry());
+    bullets.setAlignment(field.alignment());
+    bullets.setEchoMode(QLineEdit::Password);
+    bullets.setText(QStringLiteral("AB1"));
+    EXPECT_NE(typed, bullets.grab().toImage()) << "the style's own mask looks like a star";
+}
 
 INSTANTIATE_TEST_SUITE_P(Unlock, UnlockTable, ::testing::ValuesIn(UnlockCases),
                          [](const auto& row) { return std::string(row.param.what); });

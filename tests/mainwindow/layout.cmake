@@ -6,5 +6,6 @@ zan_add_widget_test(zan-mainwindow-layout-tests mainwindow
     ${CMAKE_CURRENT_LIST_DIR}/LanguagePassTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageSwitchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FieldWidthTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdatingGuardTest.cpp
   LIBS zan_editor)
