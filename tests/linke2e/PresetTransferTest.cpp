@@ -600,8 +600,9 @@ TEST_P(FailedSaves, LeaveTheOldFileWholeAndSaySo)
     for (std::size_t i = 0; i < other.size(); ++i)
         other[i] = static_cast<std::uint8_t>(i * 7 + 3);
     WriteFile(old, other);
-    if (disk)
+    if (disk) {
         ASSERT_TRUE(disk->Fill(dir.filePath(QStringLiteral("disk/filler")), row.room));
+    }
 
     if (upload) {
         fake.SetSlot(2, UsedSlot(2));
