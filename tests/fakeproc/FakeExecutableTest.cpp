@@ -207,6 +207,8 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         {"--listen", "127.0.0.1:0", "--store", "1:"},
         {"--listen", "127.0.0.1:0", "--reply-delay", "-5"},
         {"--listen", "127.0.0.1:0", "--reply-delay", "1001"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "500", "--delay-code", "256"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "500", "--delay-code", "mute"},
         {"--listen", "127.0.0.1:0", "--pty", "/tmp/zan-fake-tty"},
         {"--pty", ""},
         {},

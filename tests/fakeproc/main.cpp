@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <pthread.h>
 #include <span>
 #include <string>
@@ -38,6 +39,7 @@ struct Options {
     std::vector<std::pair<int, std::uint16_t>> gains;  // channel 0..11, gain word (280 = 0 dB)
     std::vector<std::pair<int, std::string>> stored;   // preset 1..30, its name
     unsigned replyDelayMs = 0;          // every reply held back this long
+    std::set<std::uint8_t> delayedCodes;  // if any, only these codes' replies are held back
 };
 
 bool FitsName(std::string_view name)
@@ -115,6 +117,11 @@ std::optional<Options> Parse(int argc, char** argv)
         } else if (arg == "--reply-delay") {
             if (!ParseNumber(value, o.replyDelayMs) || o.replyDelayMs > 1000)
                 return std::nullopt;
+        } else if (arg == "--delay-code") {
+            std::uint8_t code = 0;
+            if (!ParseNumber(value, code))
+                return std::nullopt;
+            o.delayedCodes.insert(code);
         } else {
             return std::nullopt;
         }
@@ -177,7 +184,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: zan-fakeproc (--listen 127.0.0.1:PORT | --pty LINK) [--id N] [--locked PASS] [--identity TEXT]"
-                     " [--record FILE] [--reply-delay MS]\n"
+                     " [--record FILE] [--reply-delay MS [--delay-code CODE]...]\n"
                      "       [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
         return 2;
     }
@@ -209,6 +216,7 @@ int main(int argc, char** argv)
     if (options->replyDelayMs > 0) {
         fakeproc::Faults faults;
         faults.replyDelay = std::chrono::milliseconds(options->replyDelayMs);
+        faults.delayedCodes = options->delayedCodes;
         processor.SetFaults(faults);
     }
 
