@@ -22,13 +22,7 @@ void TfmMain::SendCommand(const LCmd& cmd, bool noCoalesce, int mode)
         OnSendForTest(cmd, noCoalesce);
     if (!Link)
         return;
-    const Bytes frame = EncodeFrame(cmd, mode);
-    // The goodbye is the last word before the link closes: it goes out at
-    // once, ahead of anything still waiting, so that closing cannot drop it.
-    if (cmd.Code() == CMD_GOODBYE)
-        Link->SendLast(frame);
-    else
-        Link->Send(frame, noCoalesce);
+    Link->Send(EncodeFrame(cmd, mode), noCoalesce);
 }
 
 void TfmMain::SetNetworkAddress(const QString& address, quint16 port)
@@ -193,6 +187,12 @@ void TfmMain::Disconnect()
 
 void TfmMain::OnLinkEvent(int code, qint64)
 {
+    // While leaving, any event of the link (no answer to what waits, a
+    // failed port) ends the wait: there is nothing more it could write.
+    if (Leaving) {
+        FinishLeaving();
+        return;
+    }
     if (code == LUsbLink::EventReadError) {
         // Said, not acted on: the reply time-out judges the link, and a
         // pulled device ends it through the link-broken timer.
@@ -242,6 +242,11 @@ void TfmMain::SetKeepAliveSuspended(bool suspended)
 void TfmMain::tmDisconnectTimer()
 {
     tmDisconnect->stop();
+    DisconnectNow();
+}
+
+void TfmMain::DisconnectNow()
+{
     if (!Link)
         return;
     Disconnect();

@@ -1,6 +1,7 @@
 // The connection procedure driven reply by reply: what each reply sends and
 // shows, the identity check, the operation lock and the progress window.
 #include "RepliesFixture.h"
+#include "RecordingLink.h"
 #include "SharedConstants.h"
 
 #include "LBitmapButton.h"
@@ -144,11 +145,20 @@ TEST_F(RepliesTest, IdentityDecidesWhoIsTalkedTo)
         EXPECT_EQ(fmInformation->lbMessage->text(), row.verdict == IdentityCase::WrongProduct
                                                          ? QStringLiteral("Unit's Type Error !!")
                                                          : QStringLiteral("Unit's Version Error !!"));
-        // The link closes only after the message has been read.
-        EXPECT_FALSE(w.tmDisconnect->isActive());
+        // The link is left only after the message has been read: it writes
+        // what waits (the goodbye), and then closes.
+        RecordingLink::Record record;
+        w.Link = std::make_unique<RecordingLink>(record);
+        EXPECT_EQ(record.drains, 0);
         fmInformation->accept();
-        EXPECT_TRUE(w.tmDisconnect->isActive());
-        w.tmDisconnect->stop();
+        EXPECT_EQ(record.drains, 1);
+        EXPECT_TRUE(w.IsLeaving());
+        EXPECT_FALSE(w.isEnabled());
+        w.DeliverLinkDrained();
+        EXPECT_FALSE(w.IsLeaving());
+        EXPECT_TRUE(record.closed);
+        EXPECT_FALSE(w.Link);
+        EXPECT_TRUE(w.isEnabled());
         // The procedure has ended: a late lock-state reply starts nothing.
         Reply(0x2C, B({0, 0, 0, 0, 0, 0}));
         EXPECT_TRUE(Take().empty());
@@ -207,10 +217,19 @@ TEST_F(RepliesTest, CancelledUnlockSaysGoodbyeAndDisconnects)
     ReachLockState();
     Reply(0x2C, B({0, 0, 0, 0, 0, 0x80}));
     ASSERT_TRUE(RunEventsUntil([] { return fmLockPassWord->isVisible(); }));
+    RecordingLink::Record record;
+    w.Link = std::make_unique<RecordingLink>(record);
     fmLockPassWord->bnCancel->click();
     EXPECT_FALSE(fmLockPassWord->isVisible());
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x11)});
-    EXPECT_TRUE(w.tmDisconnect->isActive());
+    // The goodbye queued behind what waits; the link closes once it has
+    // written it.
+    EXPECT_EQ(record.sent.size(), 1u);
+    EXPECT_EQ(record.drains, 1);
+    EXPECT_FALSE(record.closed);
+    w.DeliverLinkDrained();
+    EXPECT_TRUE(record.closed);
+    EXPECT_FALSE(w.Link);
 }
 
 TEST_F(RepliesTest, DisconnectBeforeTheLockPromptKeepsItShut)
