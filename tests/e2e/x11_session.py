@@ -938,3 +938,26 @@ def type_into_file_dialog(env, editor, title, text):
                        lambda: not visible(env, title) or popups() != before, editor)
         except Failure:
             pass
+
+
+# ---- File > Exit ---------------------------------------------------------------------
+
+EXIT_TITLE = "^Information$"   # the exit dialog
+EXIT_SIZE = (265, 174)
+EXIT_OK = (40, 132, 80, 28)    # btnOK
+
+
+def exit_by_menu(env, folder, window, origin, process):
+    """File > Exit (the File menu's last item) and the exit dialog's OK, with real pointer and
+    key events; process is the program (or the script that runs it), which must not end first."""
+    items = menu_bar_items(env, folder, window, origin)
+    check(items, "no menu bar items found")
+    xdo(env, "mousemove", *items[0])
+    time.sleep(0.15)
+    xdo(env, "click", 1)
+    time.sleep(0.3)
+    xdo(env, "key", "Up")
+    xdo(env, "key", "Return")
+    dialog = one_window(env, EXIT_TITLE, "exit dialog", DIALOG_S, process)
+    click_at(env, dialog_origin(env, dialog, EXIT_SIZE, "exit dialog"), EXIT_OK)
+    rest_pointer(env)
