@@ -66,6 +66,10 @@ void TfmMain::CloseTransport()
         LinkAdapter->deleteLater();
         LinkAdapter = nullptr;
     }
+    // A link closed by another road (the unplug timer, the restart after a
+    // download) while the window waited for it to drain ends that wait.
+    if (Leaving)
+        FinishLeaving();
 }
 
 namespace {
@@ -259,6 +263,11 @@ void TfmMain::tmLinkBrokenTimer()
     tmLinkBroken->stop();
     if (!Link)
         return;
+    // The user asked for the end already: no broken link to show.
+    if (Leaving) {
+        FinishLeaving();
+        return;
+    }
     Disconnect();
     if (fmNetwork) {
         fmNetwork->pbScan->setValue(0);

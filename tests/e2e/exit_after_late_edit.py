@@ -15,12 +15,11 @@ to the factory address: it runs inside the sandbox. Every process is
 started here and ended when its session closes, and every wait has a limit.
 """
 
-import subprocess
 import sys
 import time
 
-from x11_session import (EDITOR_AND_FAKE_LOGS, MUTE_IN_A, Failure, Session, check, exit_by_menu, form_origin,
-                         frame_codes, press_mute, read_record, require_tools, script_main)
+from x11_session import (EDITOR_AND_FAKE_LOGS, MUTE_IN_A, Session, check, exit_by_menu, form_origin, frame_codes,
+                         press_mute, read_record, require_tools, script_main, wait_exit)
 
 MUTE, GOODBYE = 0x35, 0x11
 # In B's mute on: In A's with input 01, and so its XOR one lower bit flipped.
@@ -43,10 +42,7 @@ def run(editor_path, fake_path):
         press_mute(env, folder, editor, window, 1)
         asked = time.monotonic()
         exit_by_menu(env, folder, window, origin, editor)
-        try:
-            code = editor.wait(timeout=END_S)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the editor still runs {END_S} s after its exit was confirmed")
+        code = wait_exit(editor, END_S, "the editor, its exit confirmed,")
         print(f"the editor ended {time.monotonic() - asked:.1f} s after File > Exit")
         check(code == 0, f"the editor ended with exit code {code}")
 

@@ -24,8 +24,8 @@ import time
 
 from x11_session import (CONNECT_S, MAIN_TITLE, ONLINE_TAIL, READ_BACK_S, START_S, Failure, Session, check,
                          connect_by_address, describe, exit_by_menu, form_origin, grab_rgb, grab_screen, one_window,
-                         region, require_tools, rest_pointer, screen_box, script_main, tool, wait_read_back,
-                         wait_until)
+                         region, require_tools, rest_pointer, screen_box, script_main, tool, wait_exit,
+                         wait_read_back, wait_until)
 
 PRESET_NAME = (114, 636, 130, 20)   # lbPstName in the preset bar, in the form
 TEXT_DARK = 100                     # label text: every channel below this
@@ -133,10 +133,7 @@ def run(try_path, build_dir):
               f"({dark_pixels(online)})")
 
         exit_by_menu(env, folder, window, origin, script)
-        try:
-            code = script.wait(timeout=END_S)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"try.sh still runs {END_S} s after the editor's exit was confirmed")
+        code = wait_exit(script, END_S, "try.sh, the editor's exit confirmed,")
         check(code == 0, f"try.sh ended with exit code {code}")
         deadline = time.monotonic() + END_S
         while session_processes(script.pid) and time.monotonic() < deadline:

@@ -382,6 +382,15 @@ class Session:
             print_log_tail(os.path.join(self.folder, name), title)
 
 
+def wait_exit(process, limit, what):
+    """The exit code of process once it has ended by itself; a Failure naming it as what when it
+    still runs after limit seconds."""
+    try:
+        return process.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{what} still runs after {limit} s")
+
+
 def require_tools(*programs):
     for program in programs:
         check(shutil.which(program), f"{program} is missing (scripts/setup.sh installs it)")

@@ -57,6 +57,11 @@ bool FromTheUnlockDialog(Way way)
     return way == Way::UnlockCancel || way == Way::UnlockTimeOut;
 }
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<LinkKind, Way>>& param)
+{
+    return std::string(NameOf(std::get<0>(param.param))) + "_" + NameOf(std::get<1>(param.param));
+}
+
 class Leaving : public AnyLinkFixture {
 protected:
     // Online (or at the unlock prompt), the level poll stopped, nothing
@@ -231,16 +236,11 @@ TEST_P(LeavingWays, WhatWaitsGoesFirstThenTheLastWordThenTheLinkCloses)
     EXPECT_EQ(fake.Image(), main().Unit()->Image());
 }
 
-std::string WayCaseName(const ::testing::TestParamInfo<LeavingWays::ParamType>& param)
-{
-    return std::string(NameOf(std::get<0>(param.param))) + "_" + NameOf(std::get<1>(param.param));
-}
-
 INSTANTIATE_TEST_SUITE_P(Links, LeavingWays,
                          ::testing::Combine(::testing::Values(LinkKind::Network, LinkKind::Serial, LinkKind::Usb),
                                             ::testing::Values(Way::Exit, Way::ConnectButton, Way::UnlockCancel,
                                                               Way::UnlockTimeOut, Way::LockSetup)),
-                         WayCaseName);
+                         CaseName);
 
 // A processor that stops answering: the edit is written again at every
 // time-out, the goodbye behind it never goes out, and the link event after
@@ -270,14 +270,9 @@ TEST_P(LeavingASilentProcessor, EndsAfterTheTimeOutAndRetries)
     EXPECT_EQ(Codes(), std::vector<int>{code::Mute});
 }
 
-std::string SilentCaseName(const ::testing::TestParamInfo<LeavingASilentProcessor::ParamType>& param)
-{
-    return std::string(NameOf(std::get<0>(param.param))) + "_" + NameOf(std::get<1>(param.param));
-}
-
 INSTANTIATE_TEST_SUITE_P(Links, LeavingASilentProcessor,
                          ::testing::Combine(::testing::Values(LinkKind::Network, LinkKind::Serial, LinkKind::Usb),
                                             ::testing::Values(Way::Exit, Way::ConnectButton)),
-                         SilentCaseName);
+                         CaseName);
 
 }  // namespace

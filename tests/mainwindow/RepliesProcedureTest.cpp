@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -209,6 +210,44 @@ TEST_F(RepliesTest, LockedProcessorIsReadOnlyAfterTheUnlock)
     Reply(0x22, Bytes(30, 0));
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x14)});
     EXPECT_TRUE(w.tmProcessShow->isActive());
+}
+
+// Leaving: the goodbye goes to the link behind what waits, the link is told
+// to drain, and the window waits, disabled, with the wait cursor, until the
+// link has written it, the link reports an event, or another road closes
+// it. Asked again meanwhile, nothing more is sent.
+TEST_F(RepliesTest, LeavingWaitsForTheLinkWhicheverWayItEnds)
+{
+    const std::vector<std::pair<const char*, std::function<void(TfmMain&)>>> ends{
+        {"drained", [](TfmMain& m) { m.DeliverLinkDrained(); }},
+        {"no reply after the retries", [](TfmMain& m) { m.DeliverLinkEvent(0, 1); }},
+        {"the unplug timer", [](TfmMain& m) { m.tmLinkBrokenTimer(); }},
+        {"the disconnect timer", [](TfmMain& m) { m.tmDisconnectTimer(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        RecordingLink::Record record;
+        w.Link = std::make_unique<RecordingLink>(record);
+        w.tmInLevelDet->start();
+        w.Leave(true, TfmMain::AfterLeave::Disconnect);
+        EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x11)});
+        w.Leave(true, TfmMain::AfterLeave::Disconnect);
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(record.sent.size(), 1u);
+        EXPECT_EQ(record.drains, 1);
+        EXPECT_TRUE(w.IsLeaving());
+        EXPECT_FALSE(w.isEnabled());
+        EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+        EXPECT_FALSE(w.tmInLevelDet->isActive());
+        EXPECT_FALSE(record.closed);
+        end(w);
+        EXPECT_FALSE(w.IsLeaving());
+        EXPECT_TRUE(record.closed);
+        EXPECT_FALSE(w.Link);
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(fmNetwork->isVisible()) << "no broken link shown for an end the user asked for";
+    }
 }
 
 TEST_F(RepliesTest, CancelledUnlockSaysGoodbyeAndDisconnects)
