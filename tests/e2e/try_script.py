@@ -84,10 +84,6 @@ def run(try_path, build_dir):
         rest_pointer(env)
         log_path = os.path.join(folder, "try.log")
         try_env = dict(env, ZAN_BUILD_DIR=build_dir)
-        if "ASAN_OPTIONS" in env:
-            # The editor ends by its own exit here, so the leak check runs.
-            here = os.path.dirname(os.path.abspath(__file__))
-            try_env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(here, "lsan-system.supp")
         with open(log_path, "wb") as log:
             script = session.spawn("try.sh", ["bash", try_path], program=True, env=try_env,
                                    cwd=folder, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,

@@ -406,6 +406,10 @@ def session_env(folder, display):
         # names that are not NUL-terminated: correct C, but a report under
         # strict string checks. Every other test keeps them on.
         env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        # A program that ends by its own exit runs the leak check: the
+        # system libraries' own leaks are not the program's.
+        supp = "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-system.supp")
+        env["LSAN_OPTIONS"] = env["LSAN_OPTIONS"] + ":" + supp if env.get("LSAN_OPTIONS") else supp
     return env
 
 
