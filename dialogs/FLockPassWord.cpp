@@ -239,8 +239,7 @@ void TfmLockPassWord::bnCancelClick()
     CloseQuietly();
     if (!fmMain)
         return;
-    fmMain->SendCommand(CM_QDR_CMD(fmMain->GetDeviceId(), CMD_GOODBYE), true, FrameModeFramed);
-    fmMain->tmDisconnect->start();
+    fmMain->Leave(true, TfmMain::AfterLeave::Disconnect);
 }
 
 void TfmLockPassWord::reject()

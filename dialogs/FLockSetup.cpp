@@ -94,9 +94,10 @@ void TfmLockSetup::btnOKClick()
 void TfmLockSetup::tmCloseTimer()
 {
     tmClose->stop();
-    // The connection ends without a goodbye; the next one meets the lock.
+    // The connection ends without a goodbye once the password is written;
+    // the next one meets the lock.
     if (fmMain)
-        fmMain->tmDisconnect->start();
+        fmMain->Leave(false, TfmMain::AfterLeave::Disconnect);
     accept();
 }
 

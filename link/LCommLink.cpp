@@ -46,13 +46,13 @@ bool LCommLink::Open(std::string& error)
 
 void LCommLink::Close()
 {
-    // The worker takes a waiting SendLast frame before the stop, and a
-    // pending hand-over is cancelled rather than waited for.
+    // A pending hand-over is cancelled rather than waited for.
     proc_->Close();
     // After a Close that gave up on the worker (event 5) it may still be
     // writing: the port stays open until it has ended.
     proc_->Join();
     reader_.Stop();
+    port_.Drain();
     port_.Close();
 }
 

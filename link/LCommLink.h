@@ -28,13 +28,14 @@ public:
 
     Kind GetKind() const override { return Kind::Serial; }
     bool Open(std::string& error) override;
-    // Writes a frame given to SendLast, stops the transport and the reader,
-    // then closes the port: no thread of the link runs after it.
+    // Stops the transport (a frame it has begun to write is written whole)
+    // and the reader, lets the port send what it holds, then closes it: no
+    // thread of the link runs after it.
     void Close() override;
     bool IsOpen() const override { return proc_->IsOpen(); }
 
     void Send(const Bytes& frame, bool noCoalesce) override { proc_->Send(frame, noCoalesce); }
-    void SendLast(const Bytes& frame) override { proc_->SendLast(frame); }
+    void Drain() override { proc_->Drain(); }
 
     // Settings outlive a Close: an Open after it starts a fresh transport
     // (nothing outstanding, nothing queued) with the same settings.

@@ -23,16 +23,22 @@ public:
     // Opens the device and starts the transport. False, with a reason a user
     // can read in error, when the device cannot be opened or set up.
     virtual bool Open(std::string& error) = 0;
-    // Stops the transport and closes the device; a frame given to SendLast
-    // before is still written. Safe to call twice.
+    // Stops the transport and closes the device in an orderly way: a frame
+    // the transport has begun to write is written whole and what was written
+    // is delivered, not cut off (the socket flushed and shut down, the port
+    // drained). Frames still waiting are dropped. Safe to call twice.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
     // A complete command frame, queued behind the outstanding one (merged by
     // code unless noCoalesce). Dropped while not open.
     virtual void Send(const Bytes& frame, bool noCoalesce) = 0;
-    // The last word before Close: written at once, ahead of anything waiting.
-    virtual void SendLast(const Bytes& frame) = 0;
+    // The way to end a link without losing what waits: takes no frame from
+    // now on, writes what is queued in order (one outstanding at a time, as
+    // always), and tells the owner LinkDrained once the last frame is on
+    // the link; the owner then closes it. A processor that stops answering
+    // ends the wait by the usual link event after the retries.
+    virtual void Drain() = 0;
 
     virtual void SetTimeout(int ms) = 0;
     virtual void SetRetries(int count) = 0;

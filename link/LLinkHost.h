@@ -18,6 +18,8 @@ public:
     // A link event (0 no reply, 5 worker did not stop, ...), never inside the
     // worker's own call.
     virtual void DeliverLinkEvent(int code, int arg) = 0;
+    // The link told to drain has written its last frame: it may be closed.
+    virtual void DeliverLinkDrained() = 0;
     // One line of the link traffic log.
     virtual void DeliverTrafficLine(const QString& line) = 0;
 };

@@ -36,6 +36,11 @@ public:
     // one by writing its last frame again.
     virtual void OnStrayChunk(std::size_t size) { (void)size; }
 
+    // Worker or window thread: a link told to drain has put its last frame
+    // on the link (or had nothing left to write); the owner may close it
+    // now. Handled later, never inside this call.
+    virtual void LinkDrained() {}
+
     // Worker or window thread: a line for the link traffic log (built with
     // TrafficLine). The log is the window's: hand the line over and return.
     virtual void AddTrafficLine(std::string line) { (void)line; }

@@ -17,6 +17,11 @@ void LLinkRelay::OnStrayChunk(std::size_t size)
     upstream_.OnStrayChunk(size);
 }
 
+void LLinkRelay::LinkDrained()
+{
+    upstream_.LinkDrained();
+}
+
 void LLinkRelay::AddTrafficLine(std::string line)
 {
     upstream_.AddTrafficLine(std::move(line));

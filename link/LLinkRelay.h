@@ -13,6 +13,7 @@ public:
     void HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver) override;
     void PostLinkEvent(int code, int arg) override;
     void OnStrayChunk(std::size_t size) override;
+    void LinkDrained() override;
     void AddTrafficLine(std::string line) override;
     void RestartKeepAliveTimer(int intervalMs) override;
     void StopKeepAliveTimer() override;

@@ -121,6 +121,12 @@ void LNet::Receive(std::span<const std::uint8_t> chunk)
     events_.Set(RxSignal);
 }
 
+void LNet::Nudge()
+{
+    if (opened_.load())
+        events_.Set(NudgeSignal);
+}
+
 void LNet::PostEvent(int code, int arg)
 {
     owner_.PostLinkEvent(code, arg);
@@ -151,6 +157,8 @@ void LNet::WorkerLoop()
         } else if (signal == TxSignal) {
             retryCount_ = 0;
             WriteLast();
+        } else if (signal == NudgeSignal) {
+            OnNudged();
         } else if (signal == StopSignal) {
             break;
         } else {
@@ -197,8 +205,10 @@ void LNet::WriteLast()
         frame = tx_;
         txWritten_ = true;
     }
-    if (!frame.empty())
-        owner_.WriteToLink(frame);
+    if (frame.empty())
+        return;
+    owner_.WriteToLink(frame);
+    OnFrameWritten();
 }
 
 bool LNet::LastWritten() const

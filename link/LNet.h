@@ -52,6 +52,9 @@ public:
     // worker takes them.
     virtual void Receive(std::span<const std::uint8_t> chunk);
     virtual void PostEvent(int code, int arg);
+    // Has the worker call OnNudged once it has fed the chunks received and
+    // written the frame given to Write before; nothing when it has stopped.
+    void Nudge();
     // Used from the worker's next wait on.
     virtual void SetTimeout(int ms);
     void SetRetries(int count);
@@ -77,6 +80,10 @@ protected:
     bool LastWritten() const;
     // Worker: link event 0, and no more re-writes until a new frame.
     void GiveUp();
+    // Worker: a new frame (not a re-write) has just been put on the link.
+    virtual void OnFrameWritten() {}
+    // Worker: what Nudge asked for.
+    virtual void OnNudged() {}
     int retryCount_ = 0;  // worker only
 
     // Worker: hands a frame to the owner and waits until the window has
@@ -94,7 +101,7 @@ protected:
     LClock& Clock() const { return *clock_; }
 
 private:
-    enum Signal : int { RxSignal = 0, TxSignal = 1, StopSignal = 2, SignalCount = 3 };
+    enum Signal : int { RxSignal = 0, TxSignal = 1, NudgeSignal = 2, StopSignal = 3, SignalCount = 4 };
 
     void WorkerLoop();
     void FeedChunks();

@@ -72,13 +72,22 @@ bool LNetLink::Open(std::string& error)
 
 void LNetLink::Close()
 {
-    // The worker writes a frame given to SendLast before it ends; what it
-    // handed over goes out now, then the connection is ended.
+    // The worker finishes a write it has begun before it ends; what it
+    // handed over goes out now, then the connection is ended in order: all
+    // of it handed to the system, unread input taken (closing a socket with
+    // unread input resets the connection, and the peer may lose what it has
+    // not read yet), then a normal shutdown.
     transport_->Close();
     TakeHandedOver();
     pending_.clear();
-    if (socket_->state() == QAbstractSocket::ConnectedState)
+    if (socket_->state() == QAbstractSocket::ConnectedState) {
         socket_->flush();
+        if (socket_->bytesToWrite() > 0)
+            socket_->waitForBytesWritten(CloseFlushMs);
+        while (socket_->waitForReadyRead(0))
+            socket_->readAll();
+        socket_->readAll();
+    }
     socket_->disconnectFromHost();
 }
 
@@ -92,9 +101,9 @@ void LNetLink::Send(const Bytes& frame, bool noCoalesce)
     transport_->Send(frame, noCoalesce);
 }
 
-void LNetLink::SendLast(const Bytes& frame)
+void LNetLink::Drain()
 {
-    transport_->SendLast(frame);
+    transport_->Drain();
 }
 
 void LNetLink::SetTimeout(int ms)
@@ -188,6 +197,10 @@ void LNetLink::TakeHandedOver()
         items.swap(inbox_);
     }
     for (const Handed& item : items) {
+        if (item.drained) {
+            LLinkRelay::LinkDrained();
+            continue;
+        }
         if (item.frame.empty()) {
             RewriteLast(item.straySize);
             continue;
@@ -238,17 +251,25 @@ void LNetLink::WriteToLink(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return;
-    // Posted under the inbox lock that TakeHandedOver takes: Qt's own queue
-    // lock is invisible to the thread checker, this one is not. Queued calls
-    // die with the link.
-    std::lock_guard lock(inboxMutex_);
-    inbox_.push_back({Bytes(bytes.begin(), bytes.end()), 0});
-    QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection);
+    Hand({Bytes(bytes.begin(), bytes.end()), 0});
 }
 
 void LNetLink::OnStrayChunk(std::size_t size)
 {
+    Hand({{}, size});
+}
+
+void LNetLink::LinkDrained()
+{
+    Hand({{}, 0, true});
+}
+
+void LNetLink::Hand(Handed item)
+{
+    // Posted under the inbox lock that TakeHandedOver takes: Qt's own queue
+    // lock is invisible to the thread checker, this one is not. Queued calls
+    // die with the link.
     std::lock_guard lock(inboxMutex_);
-    inbox_.push_back({{}, size});
+    inbox_.push_back(std::move(item));
     QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection);
 }

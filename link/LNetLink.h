@@ -41,6 +41,9 @@ public:
     static constexpr std::int64_t MaxRead = 100;
     // A read of stray bytes up to this size is answered with the last frame.
     static constexpr std::size_t ShortStrayMax = 5;
+    // Close waits at most this long for the socket to take what is still
+    // to be written (only when the peer has stopped reading).
+    static constexpr int CloseFlushMs = 500;
 
     // No clock: the steady clock.
     LNetLink(LLinkOwner& upstream, std::string address, std::uint16_t port, int deviceId,
@@ -64,7 +67,7 @@ public:
     void Close() override;
     bool IsOpen() const override;
     void Send(const Bytes& frame, bool noCoalesce) override;
-    void SendLast(const Bytes& frame) override;
+    void Drain() override;
     void SetTimeout(int ms) override;
     void SetRetries(int count) override;
     void SetKeepAliveSuspended(bool suspended) override;
@@ -82,6 +85,8 @@ private:
     // thread; the rest goes on to the owner as it is.
     void WriteToLink(std::span<const std::uint8_t> bytes) override;
     void OnStrayChunk(std::size_t size) override;
+    // Told after the writes handed over before it are on the socket.
+    void LinkDrained() override;
 
     // A fresh transport with the settings of the one it replaces.
     void ReplaceTransport();
@@ -110,11 +115,13 @@ private:
     Bytes lastFrame_;
 
     // Filled by the worker, taken on the window thread: a frame to write,
-    // or (empty frame) the size of a stray read.
+    // or (empty frame) the size of a stray read, or the drain's end.
     struct Handed {
         Bytes frame;
         std::size_t straySize = 0;
+        bool drained = false;
     };
+    void Hand(Handed item);
     std::mutex inboxMutex_;
     std::deque<Handed> inbox_;
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,11 @@ LNetProc::~LNetProc()
 bool LNetProc::Open()
 {
     const bool wasOpen = IsOpen();
+    if (!wasOpen) {
+        std::lock_guard lock(queueMutex_);
+        draining_ = false;
+        drainTold_ = false;
+    }
     Owner().RestartKeepAliveTimer(KeepAliveIntervalMs);
     const bool opened = LNet::Open();
     if (!opened && !wasOpen)
@@ -52,13 +58,15 @@ void LNetProc::Close()
     {
         std::lock_guard lock(queueMutex_);
         queue_.Clear();
+        // What waited is dropped, not written: no drain to tell of.
+        drainTold_ = true;
     }
     LNet::Close();
 }
 
 void LNetProc::Write(std::span<const std::uint8_t> bytes)
 {
-    if (!IsOpen() || bytes.empty())
+    if (!IsOpen() || bytes.empty() || Draining())
         return;
     Owner().RestartKeepAliveTimer(KeepAliveIntervalMs);
     Enqueue(Bytes(bytes.begin(), bytes.end()), false);
@@ -71,23 +79,56 @@ void LNetProc::WriteVector(const Bytes& bytes)
 
 void LNetProc::Send(const Bytes& frame, bool noCoalesce)
 {
-    if (!IsOpen() || frame.empty())
+    if (!IsOpen() || frame.empty() || Draining())
         return;
     framed_ = true;
     Owner().RestartKeepAliveTimer(KeepAliveIntervalMs);
     Enqueue(frame, noCoalesce);
 }
 
-void LNetProc::SendLast(const Bytes& frame)
+void LNetProc::Drain()
 {
-    if (!IsOpen() || frame.empty())
-        return;
-    framed_ = true;
+    Owner().StopKeepAliveTimer();
+    bool tellNow = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        draining_ = true;
+        tellNow = !IsOpen() && !std::exchange(drainTold_, true);
+    }
+    if (tellNow)
+        Owner().LinkDrained();
+    else
+        Nudge();
+}
+
+bool LNetProc::Draining() const
+{
     std::lock_guard lock(queueMutex_);
-    queue_.Reset();
-    queue_.Offer(frame, true);
-    sendStart_ = Clock().Now();
-    LNet::WriteVector(frame);
+    return draining_;
+}
+
+bool LNetProc::TakeDrained()
+{
+    if (!draining_ || drainTold_ || !queue_.Empty() || !LastWritten())
+        return false;
+    drainTold_ = true;
+    return true;
+}
+
+void LNetProc::OnNudged()
+{
+    OnFrameWritten();
+}
+
+void LNetProc::OnFrameWritten()
+{
+    bool drained = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        drained = TakeDrained();
+    }
+    if (drained)
+        Owner().LinkDrained();
 }
 
 void LNetProc::Enqueue(const Bytes& frame, bool noCoalesce)
@@ -95,6 +136,8 @@ void LNetProc::Enqueue(const Bytes& frame, bool noCoalesce)
     // The write happens under the queue lock so that a stray reply's SendNext
     // cannot slip in between marking the queue busy and the write.
     std::lock_guard lock(queueMutex_);
+    if (draining_)
+        return;
     if (queue_.Offer(frame, noCoalesce)) {
         sendStart_ = Clock().Now();
         LNet::WriteVector(frame);
@@ -105,7 +148,7 @@ void LNetProc::OnKeepAliveTimer()
 {
     {
         std::lock_guard lock(queueMutex_);
-        if (queue_.Busy() || !queue_.Empty())
+        if (draining_ || queue_.Busy() || !queue_.Empty())
             return;
     }
     if (keepAliveSuspended_.load())

@@ -59,10 +59,16 @@ public:
     // A complete command frame: written at once when nothing is outstanding,
     // else queued (merged unless noCoalesce). Dropped while not open.
     void Send(const Bytes& frame, bool noCoalesce);
-    // Drops the waiting frames and writes frame at once, whatever is
-    // outstanding: for the last word to the processor right before Close,
-    // which then still writes it.
-    void SendLast(const Bytes& frame);
+    // The end of the link: from now on no frame is taken (nor a
+    // keep-alive sent), what waits is written in order as always, one
+    // outstanding at a time, and once the last frame has been put on the
+    // link the owner is told (LinkDrained), once, by the worker (after it
+    // has fed what was received before); the owner then closes the
+    // transport. Told at once when the transport is not open. A processor
+    // that stops answering ends it by link event 0 as ever: nothing is
+    // written after that.
+    void Drain();
+    bool Draining() const;
 
     // Window thread, from the owner's keep-alive timer.
     void OnKeepAliveTimer();
@@ -77,11 +83,15 @@ public:
 
 protected:
     bool OnByte(std::uint8_t byte) override;
+    void OnFrameWritten() override;
+    void OnNudged() override;
 
 private:
     void Enqueue(const Bytes& frame, bool noCoalesce);
     void FrameDone(const Bytes& frame);
     void SendNext();
+    // Under queueMutex_: true when the drain is complete and not yet told.
+    bool TakeDrained();
 
     const LProcTraits traits_;
     std::atomic<bool> framed_;
@@ -95,4 +105,6 @@ private:
     mutable std::mutex queueMutex_;
     LSendQueue queue_;
     LClock::TimePoint sendStart_;
+    bool draining_ = false;
+    bool drainTold_ = false;
 };

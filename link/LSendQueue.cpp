@@ -38,9 +38,3 @@ void LSendQueue::Clear()
     frames_.clear();
     mergeSlot_.reset();
 }
-
-void LSendQueue::Reset()
-{
-    Clear();
-    busy_ = false;
-}

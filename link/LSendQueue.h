@@ -26,8 +26,6 @@ public:
 
     // Drops the waiting frames; Busy() stays as it is.
     void Clear();
-    // Drops the waiting frames and forgets the outstanding one.
-    void Reset();
 
     bool Busy() const { return busy_; }
     bool Empty() const { return frames_.empty(); }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -101,6 +102,21 @@ void LSerialPort::Close()
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
+}
+
+void LSerialPort::Drain(std::chrono::milliseconds bound)
+{
+    if (fd_ < 0)
+        return;
+    // Not tcdrain: it may wait without end on a line that does not move.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + bound;
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0 || Clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::size_t LSerialPort::Write(std::span<const std::uint8_t> bytes, std::chrono::milliseconds bound)

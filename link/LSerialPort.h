@@ -19,6 +19,8 @@
 class LSerialPort {
 public:
     static constexpr std::chrono::milliseconds DefaultWriteBound{1000};
+    // Far more than the largest frame takes at 115200 baud.
+    static constexpr std::chrono::milliseconds DefaultDrainBound{200};
 
     LSerialPort() = default;
     ~LSerialPort();
@@ -30,6 +32,9 @@ public:
     bool Open(const std::string& path, std::string& error);
     // Drops unread input and closes; output already written still goes out.
     void Close();
+    // Waits until the port has sent what was written to it, but no longer
+    // than bound (a port that cannot tell is taken as sent).
+    void Drain(std::chrono::milliseconds bound = DefaultDrainBound);
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
 

@@ -61,7 +61,7 @@ bool LUsbLink::Open(std::string& error)
 
 void LUsbLink::Close()
 {
-    // The transport first: a frame given to SendLast is still written.
+    // The transport first: a report it has begun to write is written whole.
     proc_.Close();
     StopReading();
     // A worker stuck in a write past the transport's wait still uses the
@@ -89,9 +89,9 @@ void LUsbLink::Send(const Bytes& frame, bool noCoalesce)
     proc_.Send(frame, noCoalesce);
 }
 
-void LUsbLink::SendLast(const Bytes& frame)
+void LUsbLink::Drain()
 {
-    proc_.SendLast(frame);
+    proc_.Drain();
 }
 
 void LUsbLink::SetTimeout(int ms)

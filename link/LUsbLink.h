@@ -59,7 +59,7 @@ public:
     bool IsOpen() const override;
 
     void Send(const Bytes& frame, bool noCoalesce) override;
-    void SendLast(const Bytes& frame) override;
+    void Drain() override;
 
     void SetTimeout(int ms) override;
     void SetRetries(int count) override;

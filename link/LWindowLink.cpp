@@ -51,6 +51,14 @@ void LWindowLink::PostLinkEvent(int code, int arg)
     });
 }
 
+void LWindowLink::LinkDrained()
+{
+    Post([this] {
+        if (host_)
+            host_->DeliverLinkDrained();
+    });
+}
+
 void LWindowLink::AddTrafficLine(std::string line)
 {
     Post([this, line = std::move(line)] {

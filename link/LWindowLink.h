@@ -37,6 +37,7 @@ public:
     void WriteToLink(std::span<const std::uint8_t> bytes) override;
     void HandOverFrame(Bytes frame, std::uint32_t elapsedMs, std::shared_ptr<LHandOver> handOver) override;
     void PostLinkEvent(int code, int arg) override;
+    void LinkDrained() override;
     void AddTrafficLine(std::string line) override;
     void RestartKeepAliveTimer(int intervalMs) override;
     void StopKeepAliveTimer() override;

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <cstdint>
 #include <memory>
@@ -259,15 +260,18 @@ public:
     // A network attempt's progress, shown by the scan dialog.
     void ShowLinkProgress(const QString& text);
     void tmDisconnectTimer();
+    // Only when a link exists: Disconnect, and the scan dialog is told the
+    // link is gone (what tmDisconnect does).
+    void DisconnectNow();
     void tmComScanTimer();
     // The link traffic, one line per frame, kept for the log window.
     void AddTrafficLine(const QString& line);
     const QStringList& TrafficLog() const { return trafficLog_; }
     // Connects the link timers' events (end of FormCreate).
     void WireLink();
-    // Closes and deletes the open link, if any. A goodbye given to it just
-    // before is still written; the window thread waits only for the link's
-    // worker, which a pending hand-over cannot hold.
+    // Closes and deletes the open link, if any, in an orderly way (what it
+    // has written is delivered); the window thread waits only for the
+    // link's worker, which a pending hand-over cannot hold.
     void CloseTransport();
     void CloseNetTransport() { CloseTransport(); }
     // Tests watch every command the window sends, before the link.
@@ -537,17 +541,27 @@ public:
     void cvdGateHoldInAExit(QObject* sender);
 
     // ---- exit (FMainExit.cpp) ----
-    // The exit dialog's OK: the goodbye to the open link, the exit confirmed,
-    // and the window closed once the link has written the goodbye, at the
-    // latest ExitWaitMs later (at once with no link open).
-    static constexpr int ExitWaitMs = 300;
+    // The exit dialog's OK: the exit confirmed, and the connection left
+    // (Leave) before the window closes (at once with no link open).
     void ConfirmExit();
     // The exit dialog's Cancel: a later close request asks again.
     void CancelExit();
-    // A traffic line of the open link: the goodbye's write ends the wait.
-    void NoteLinkWrite(const QString& line);
-    QTimer* tmExitWait = nullptr;
-    QString GoodbyeLine;  // the goodbye's bytes as its traffic line ends
+
+    // ---- leaving a connection (FMainLeave.cpp) ----
+    // What follows once the link has written its last frame.
+    enum class AfterLeave { Disconnect, CloseWindow };
+    // Ends the connection without dropping what waits: with goodbye, the
+    // CMD_GOODBYE queues behind the waiting commands; the link writes them
+    // in order, one outstanding at a time, and once the last is on the link
+    // (or the processor stopped answering) it is closed, and the window
+    // disconnects as tmDisconnect does, or closes. Meanwhile the window
+    // shows the wait cursor and takes no edits. Asked again while leaving,
+    // nothing more is sent, and closing the window wins over disconnecting.
+    void Leave(bool goodbye, AfterLeave then);
+    bool IsLeaving() const { return Leaving.has_value(); }
+    void DeliverLinkDrained() override;
+    void FinishLeaving();
+    std::optional<AfterLeave> Leaving;
 
     // ---- presets on the processor and on the PC (FMainPresets.cpp, FMainFiles.cpp) ----
     // Store into user preset index + 1 (index 0..29) under the 14 name bytes;

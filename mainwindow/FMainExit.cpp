@@ -1,46 +1,20 @@
-// The end of the program: the exit dialog's answer, the goodbye to the
-// processor and the close of the window.
+// The end of the program: the exit dialog's answer and the close of the
+// window once the connection has been left.
 #include "FMain.h"
 
-#include "Commands.h"
 #include "FExit.h"
-#include "LCmd.h"
-#include "TrafficLine.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 
 void TfmMain::ConfirmExit()
 {
-    const LCmd goodbye = CM_QDR_CMD(GetDeviceId(), CMD_GOODBYE);
-    SendCommand(goodbye, true, FrameModeFramed);
     ExitConfirmed = 1;
-    if (!Link || !Link->IsOpen()) {
-        close();
-        return;
-    }
-    // The link is closed only once it has written the goodbye (its traffic
-    // line says so), or when the wait runs out.
-    GoodbyeLine = QString::fromStdString(TrafficLine("", EncodeFrame(goodbye, FrameModeFramed)));
-    if (!tmExitWait) {
-        tmExitWait = new QTimer(this);
-        tmExitWait->setObjectName(QStringLiteral("tmExitWait"));
-        tmExitWait->setSingleShot(true);
-        tmExitWait->setInterval(ExitWaitMs);
-        connect(tmExitWait, &QTimer::timeout, this, [this] { close(); });
-    }
-    tmExitWait->start();
+    Leave(true, AfterLeave::CloseWindow);
 }
 
 void TfmMain::CancelExit()
 {
     ExitConfirmed = 0;
-}
-
-void TfmMain::NoteLinkWrite(const QString& line)
-{
-    if (tmExitWait && tmExitWait->isActive() && !GoodbyeLine.isEmpty() && line.endsWith(GoodbyeLine))
-        close();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)
@@ -56,9 +30,6 @@ void TfmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (tmExitWait)
-        tmExitWait->stop();
-    // Closing still writes a goodbye the link was given and has not written.
     CloseTransport();
     event->accept();
 }

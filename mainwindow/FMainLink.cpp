@@ -22,13 +22,7 @@ void TfmMain::SendCommand(const LCmd& cmd, bool noCoalesce, int mode)
         OnSendForTest(cmd, noCoalesce);
     if (!Link)
         return;
-    const Bytes frame = EncodeFrame(cmd, mode);
-    // The goodbye is the last word before the link closes: it goes out at
-    // once, ahead of anything still waiting, so that closing cannot drop it.
-    if (cmd.Code() == CMD_GOODBYE)
-        Link->SendLast(frame);
-    else
-        Link->Send(frame, noCoalesce);
+    Link->Send(EncodeFrame(cmd, mode), noCoalesce);
 }
 
 void TfmMain::SetNetworkAddress(const QString& address, quint16 port)
@@ -72,6 +66,10 @@ void TfmMain::CloseTransport()
         LinkAdapter->deleteLater();
         LinkAdapter = nullptr;
     }
+    // A link closed by another road (the unplug timer, the restart after a
+    // download) while the window waited for it to drain ends that wait.
+    if (Leaving)
+        FinishLeaving();
 }
 
 namespace {
@@ -193,6 +191,12 @@ void TfmMain::Disconnect()
 
 void TfmMain::OnLinkEvent(int code, qint64)
 {
+    // While leaving, any event of the link (no answer to what waits, a
+    // failed port) ends the wait: there is nothing more it could write.
+    if (Leaving) {
+        FinishLeaving();
+        return;
+    }
     if (code == LUsbLink::EventReadError) {
         // A device still present leaves the link to the reply time-out.
         if (Link && Link->GetKind() == LLink::Kind::Usb)
@@ -240,6 +244,11 @@ void TfmMain::SetKeepAliveSuspended(bool suspended)
 void TfmMain::tmDisconnectTimer()
 {
     tmDisconnect->stop();
+    DisconnectNow();
+}
+
+void TfmMain::DisconnectNow()
+{
     if (!Link)
         return;
     Disconnect();
@@ -252,6 +261,11 @@ void TfmMain::tmLinkBrokenTimer()
     tmLinkBroken->stop();
     if (!Link)
         return;
+    // The user asked for the end already: no broken link to show.
+    if (Leaving) {
+        FinishLeaving();
+        return;
+    }
     Disconnect();
     if (fmNetwork) {
         fmNetwork->pbScan->setValue(0);

@@ -19,7 +19,6 @@ void TfmMain::DeliverLinkEvent(int code, int arg)
 void TfmMain::DeliverTrafficLine(const QString& line)
 {
     AddTrafficLine(line);
-    NoteLinkWrite(line);
 }
 
 void TfmMain::AddTrafficLine(const QString& line)

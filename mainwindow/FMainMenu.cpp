@@ -291,12 +291,11 @@ void TfmMain::rzbMenuLinkClick()
     if (item)
         item->setEnabled(false);
     if (Online) {
-        // Ends the connection: the goodbye goes out first, the link closes
-        // 300 ms later.
+        // Ends the connection: what waits goes out, then the goodbye, then
+        // the link closes.
         if (item)
             item->setText(GetLanguageText(QStringLiteral("SID_CONNECT")));
-        SendCommand(CM_QDR_CMD(GetDeviceId(), CMD_GOODBYE), true, FrameModeFramed);
-        tmDisconnect->start();
+        Leave(true, AfterLeave::Disconnect);
         return;
     }
     if (!fmNetwork)

@@ -22,17 +22,18 @@ void FMainConnectionOwner::IdentityRefused(std::string_view messageKey)
     if (fmNetwork)
         fmNetwork->hide();
     w_.Connected = 0;
+    // The goodbye was sent: the link closes once it has written it.
     if (!fmInformation) {
-        w_.tmDisconnect->start();
+        w_.Leave(false, TfmMain::AfterLeave::Disconnect);
         return;
     }
     fmInformation->lbMessage->setText(
         w_.GetLanguageText(QString::fromLatin1(messageKey.data(), static_cast<qsizetype>(messageKey.size()))));
     // The link closes once the user has read the message; the window
     // thread does not wait for it meanwhile.
-    QTimer* disconnect = w_.tmDisconnect;
-    QObject::connect(fmInformation, &QDialog::finished, disconnect, [disconnect] { disconnect->start(); },
-                     Qt::SingleShotConnection);
+    TfmMain* main = &w_;
+    QObject::connect(fmInformation, &QDialog::finished, main,
+                     [main] { main->Leave(false, TfmMain::AfterLeave::Disconnect); }, Qt::SingleShotConnection);
     fmInformation->open();
 }
 

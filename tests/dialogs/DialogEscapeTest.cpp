@@ -194,7 +194,9 @@ TEST_P(DialogEscape, LeavesTheEditorUsable)
     if (!c.stays) {
         for (const QTimer* timer : dialog->findChildren<QTimer*>())
             EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
-        EXPECT_TRUE(main().isEnabled());
+        // A dialog that ends the connection leaves the window disabled until
+        // the link has written what waited.
+        EXPECT_TRUE(WaitUntil([this] { return main().isEnabled(); }));
         const QWidget* modal = QApplication::activeModalWidget();
         EXPECT_TRUE(!modal || modal == fmNetwork) << modal->objectName().toStdString();
     }
@@ -241,7 +243,7 @@ std::vector<EscapeCase> Cases()
         "fmExit_idle", [](DialogEscape&) { return DialogEscape::Opened(fmExit); }, false,
         [](DialogEscape& t) {
             EXPECT_EQ(t.main().ExitConfirmed, 0);
-            EXPECT_FALSE(t.main().tmExitWait && t.main().tmExitWait->isActive());
+            EXPECT_FALSE(t.main().IsLeaving());
         });
 
     // Escape is Exit: the ID field gets the current device ID back.

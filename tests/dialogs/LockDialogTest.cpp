@@ -211,10 +211,12 @@ const std::vector<std::uint8_t> Right{'A', 'B', '1', '2'};
 const std::vector<std::uint8_t> Nines{'9', '9', '9', '9'};
 const std::vector<std::uint8_t> Empty{0, 0, 0, 0};
 
-fakeproc::Faults SilentOnPasswords()
+// The password's reply comes, but only after the dialog has given up on it.
+fakeproc::Faults LateOnPasswords()
 {
     fakeproc::Faults f;
-    f.silentCodes = {PassSubmit};
+    f.replyDelay = std::chrono::milliseconds(500);
+    f.delayedCodes = {PassSubmit};
     return f;
 }
 
@@ -250,9 +252,9 @@ const UnlockCase UnlockCases[] = {
          u.TypeAndEnter(QStringLiteral("AB12"));
          return true;
      }, {Nines, Right}, PresetFlags, End::ReadsBack},
-    // No answer: "Check Time Out!" after the 31st tick, the cancel path once
-    // it is read.
-    {"TimeOut", SilentOnPasswords(), [](LockDialogs& t) {
+    // No answer in time: "Check Time Out!" after the 31st tick, the cancel
+    // path once it is read; the goodbye waits for the password's late reply.
+    {"TimeOut", LateOnPasswords(), [](LockDialogs& t) {
          auto& u = static_cast<UnlockTable&>(t);
          u.TypeAndEnter(QStringLiteral("9999"));
          // The password is on the wire before the ticks run out.
@@ -307,6 +309,8 @@ TEST_P(UnlockTable, FramesAndEndState)
         break;
     case End::Disconnected:
         ASSERT_TRUE(Disconnected());
+        // The processor has read all of it once it sees the connection end.
+        ASSERT_TRUE(WaitUntil([this] { return server->Ended() == 1; }));
         EXPECT_FALSE(unlock().isVisible());
         EXPECT_FALSE(unlock().tmCheck->isActive());
         EXPECT_TRUE(fake.Locked());

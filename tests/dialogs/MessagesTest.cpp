@@ -85,14 +85,8 @@ TEST_F(Messages, ExitWritesTheGoodbyeBeforeTheLinkCloses)
     fmExit->btnOK->click();
     EXPECT_FALSE(fmExit->isVisible());
     EXPECT_EQ(main().ExitConfirmed, 1);
-    // What closes the window here must be the goodbye's write, not the exit
-    // wait running out, which a busy machine (a sanitizer build among
-    // parallel tests) can outlast before the link's worker writes.
-    ASSERT_NE(main().tmExitWait, nullptr);
-    ASSERT_TRUE(main().tmExitWait->isActive());
-    main().tmExitWait->start(30000);
+    // Nothing but the link's word that the goodbye is written closes it.
     ASSERT_TRUE(WaitUntil([this] { return !main().Link && !main().isVisible(); }, 20000));
-    EXPECT_TRUE(main().tmExitWait == nullptr || !main().tmExitWait->isActive());
 
     // The goodbye's own write line reached the log: it was written while
     // the link was still the window's.

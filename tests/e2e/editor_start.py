@@ -22,7 +22,7 @@ import sys
 import time
 
 from x11_session import (Failure, Session, check, count_colours, grab_screen, require_tools, script_main, tool,
-                         window_geometry)
+                         wait_exit, window_geometry)
 
 TITLE = "ZAN DSP Processor Editor V1.03"
 TITLE_REGEX = "^ZAN DSP Processor Editor V1\\.03$"
@@ -108,10 +108,7 @@ def run(editor_path, plant=None):
 
         started = time.monotonic()
         second = session.spawn("second copy", [editor_path], env=env, stdout=log, stderr=subprocess.STDOUT)
-        try:
-            code = second.wait(timeout=SECOND_COPY_EXIT_S)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the second copy still runs after {SECOND_COPY_EXIT_S} s")
+        code = wait_exit(second, SECOND_COPY_EXIT_S, "the second copy")
         print(f"second copy ended after {time.monotonic() - started:.2f} s with exit code {code}")
         check(code == 0, f"the second copy ended with exit code {code}")
         windows = editor_windows(env, "ZAN DSP Processor Editor")

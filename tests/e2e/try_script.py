@@ -22,15 +22,12 @@ import subprocess
 import sys
 import time
 
-from x11_session import (CONNECT_S, DIALOG_S, MAIN_TITLE, ONLINE_TAIL, READ_BACK_S, START_S, Failure, Session, check,
-                         click_at, connect_by_address, describe, dialog_origin, form_origin, grab_rgb, grab_screen,
-                         menu_bar_items, one_window, region, require_tools, rest_pointer, screen_box, script_main,
-                         tool, wait_read_back, wait_until, xdo)
+from x11_session import (CONNECT_S, MAIN_TITLE, ONLINE_TAIL, READ_BACK_S, START_S, Failure, Session, check,
+                         connect_by_address, describe, exit_by_menu, form_origin, grab_rgb, grab_screen, one_window,
+                         region, require_tools, rest_pointer, screen_box, script_main, tool, wait_exit,
+                         wait_read_back, wait_until)
 
 PRESET_NAME = (114, 636, 130, 20)   # lbPstName in the preset bar, in the form
-EXIT_TITLE = "^Information$"        # the exit dialog
-EXIT_SIZE = (265, 174)
-EXIT_OK = (40, 132, 80, 28)
 TEXT_DARK = 100                     # label text: every channel below this
 TRY_START_S = 300                   # try.sh checks the packages and the build first
 END_S = 30
@@ -87,10 +84,6 @@ def run(try_path, build_dir):
         rest_pointer(env)
         log_path = os.path.join(folder, "try.log")
         try_env = dict(env, ZAN_BUILD_DIR=build_dir)
-        if "ASAN_OPTIONS" in env:
-            # The editor ends by its own exit here, so the leak check runs.
-            here = os.path.dirname(os.path.abspath(__file__))
-            try_env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(here, "lsan-system.supp")
         with open(log_path, "wb") as log:
             script = session.spawn("try.sh", ["bash", try_path], program=True, env=try_env,
                                    cwd=folder, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
@@ -135,22 +128,8 @@ def run(try_path, build_dir):
         print(f"the preset name changed from the editor's own ({dark_pixels(offline)} text pixels) to the fake's "
               f"({dark_pixels(online)})")
 
-        # File > Exit (the menu's last item) and the exit dialog's OK.
-        items = menu_bar_items(env, folder, window, origin)
-        check(items, "no menu bar items found")
-        xdo(env, "mousemove", *items[0])
-        time.sleep(0.15)
-        xdo(env, "click", 1)
-        time.sleep(0.3)
-        xdo(env, "key", "Up")
-        xdo(env, "key", "Return")
-        dialog = one_window(env, EXIT_TITLE, "exit dialog", DIALOG_S, script)
-        click_at(env, dialog_origin(env, dialog, EXIT_SIZE, "exit dialog"), EXIT_OK)
-        rest_pointer(env)
-        try:
-            code = script.wait(timeout=END_S)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"try.sh still runs {END_S} s after the editor's exit was confirmed")
+        exit_by_menu(env, folder, window, origin, script)
+        code = wait_exit(script, END_S, "try.sh, the editor's exit confirmed,")
         check(code == 0, f"try.sh ended with exit code {code}")
         deadline = time.monotonic() + END_S
         while session_processes(script.pid) and time.monotonic() < deadline:

@@ -382,6 +382,15 @@ class Session:
             print_log_tail(os.path.join(self.folder, name), title)
 
 
+def wait_exit(process, limit, what):
+    """The exit code of process once it has ended by itself; a Failure naming it as what when it
+    still runs after limit seconds."""
+    try:
+        return process.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{what} still runs after {limit} s")
+
+
 def require_tools(*programs):
     for program in programs:
         check(shutil.which(program), f"{program} is missing (scripts/setup.sh installs it)")
@@ -397,6 +406,10 @@ def session_env(folder, display):
         # names that are not NUL-terminated: correct C, but a report under
         # strict string checks. Every other test keeps them on.
         env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        # A program that ends by its own exit runs the leak check: the
+        # system libraries' own leaks are not the program's.
+        supp = "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-system.supp")
+        env["LSAN_OPTIONS"] = env["LSAN_OPTIONS"] + ":" + supp if env.get("LSAN_OPTIONS") else supp
     return env
 
 
@@ -949,3 +962,26 @@ def type_into_file_dialog(env, editor, title, text):
                        lambda: not visible(env, title) or popups() != before, editor)
         except Failure:
             pass
+
+
+# ---- File > Exit ---------------------------------------------------------------------
+
+EXIT_TITLE = "^Information$"   # the exit dialog
+EXIT_SIZE = (265, 174)
+EXIT_OK = (40, 132, 80, 28)    # btnOK
+
+
+def exit_by_menu(env, folder, window, origin, process):
+    """File > Exit (the File menu's last item) and the exit dialog's OK, with real pointer and
+    key events; process is the program (or the script that runs it), which must not end first."""
+    items = menu_bar_items(env, folder, window, origin)
+    check(items, "no menu bar items found")
+    xdo(env, "mousemove", *items[0])
+    time.sleep(0.15)
+    xdo(env, "click", 1)
+    time.sleep(0.3)
+    xdo(env, "key", "Up")
+    xdo(env, "key", "Return")
+    dialog = one_window(env, EXIT_TITLE, "exit dialog", DIALOG_S, process)
+    click_at(env, dialog_origin(env, dialog, EXIT_SIZE, "exit dialog"), EXIT_OK)
+    rest_pointer(env)

@@ -211,6 +211,8 @@ TEST(FakeExecutable, RefusesBadArgumentsAndNonLoopbackAddresses)
         {"--listen", "127.0.0.1:0", "--late-reply", "3G:600"},
         {"--listen", "127.0.0.1:0", "--late-reply", "135:600"},
         {"--listen", "127.0.0.1:0", "--late-reply", "35:5001"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "500", "--delay-code", "256"},
+        {"--listen", "127.0.0.1:0", "--reply-delay", "500", "--delay-code", "mute"},
         {"--listen", "127.0.0.1:0", "--pty", "/tmp/zan-fake-tty"},
         {"--pty", ""},
         {},

@@ -55,6 +55,10 @@ TEST(FakeFaults, EachFaultShowsInTheBytesReceived)
              f.lateCodeDelay = 150ms;
          }),
          Cat({kHelloReply, kAck}), 2, false, 150ms},
+        {"late replies to the hello only", With([](auto& f) {
+             f.replyDelay = 100ms;
+             f.delayedCodes = {0x10};
+         }), Cat({kHelloReply, kAck}), 2, false, 100ms},
         {"duplicate replies", With([](auto& f) { f.duplicateReplies = true; }),
          Cat({kHelloReply, kHelloReply, kAck, kAck}), 4},
         {"one byte per write", With([](auto& f) { f.writeChunk = 1; }), Cat({kHelloReply, kAck}), 2},
@@ -94,4 +98,23 @@ TEST(FakeFaults, EachFaultShowsInTheBytesReceived)
             EXPECT_FALSE(client.PeerClosed());
         }
     }
+}
+
+// Only the codes named are held back: the hello's reply comes at once while
+// the keep-alive's waits.
+TEST(FakeFaults, DelayedCodesHoldBackOnlyTheirReplies)
+{
+    fakeproc::FakeProcessor fake;
+    fakeproc::Faults faults;
+    faults.replyDelay = 60000ms;
+    faults.delayedCodes = {0x12};
+    fake.SetFaults(faults);
+    fakeproc::FakeTcpServer server(fake);
+    TestClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    client.SendRaw(EncodeFrame(CM_QDR_CMD(1, CMD_HELLO)));
+    client.SendRaw(EncodeFrame(CM_QDR_CMD(1, CMD_KEEPALIVE)));
+    EXPECT_EQ(client.ReadRaw(kHelloReply.size()), kHelloReply);
+    EXPECT_EQ(client.ReadRaw(1, 50ms), Bytes{});
+    server.Stop();
 }

@@ -78,7 +78,8 @@ FakeProcessor::Plan FakeProcessor::Handle(const ByteVector& frame)
         plan.writes.push_back(bytes);
     }
     plan.chunk = faults_.writeChunk;
-    plan.delay = faults_.replyDelay;
+    if (faults_.delayedCodes.empty() || faults_.delayedCodes.contains(c))
+        plan.delay = faults_.replyDelay;
     if (faults_.lateCode == c) {
         plan.delay += faults_.lateCodeDelay;
         faults_.lateCode.reset();

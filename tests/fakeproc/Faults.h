@@ -15,6 +15,7 @@ struct Faults {
     int dropNextReplies = 0;                // swallow the next N replies, then answer again
     std::set<std::uint8_t> silentCodes;     // never answer these command codes
     std::chrono::milliseconds replyDelay{0};  // hold every reply back this long
+    std::set<std::uint8_t> delayedCodes;    // when not empty, replyDelay holds back only these codes' replies
     bool duplicateReplies = false;          // send every reply twice
     std::size_t writeChunk = 0;             // split replies into writes of this many bytes (0 = whole)
     std::optional<std::uint8_t> replyId;    // sender ID put into replies instead of the own one

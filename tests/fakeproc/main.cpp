@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <pthread.h>
 #include <span>
 #include <string>
@@ -40,6 +41,7 @@ struct Options {
     unsigned replyDelayMs = 0;          // every reply held back this long
     std::optional<std::uint8_t> lateCode;  // the reply to the first frame of this code held back
     unsigned lateCodeDelayMs = 0;          // this long
+    std::set<std::uint8_t> delayedCodes;  // if any, only these codes' replies are held back
 };
 
 bool FitsName(std::string_view name)
@@ -124,6 +126,11 @@ std::optional<Options> Parse(int argc, char** argv)
                 o.lateCodeDelayMs > 5000)
                 return std::nullopt;
             o.lateCode = c;
+        } else if (arg == "--delay-code") {
+            std::uint8_t code = 0;
+            if (!ParseNumber(value, code))
+                return std::nullopt;
+            o.delayedCodes.insert(code);
         } else {
             return std::nullopt;
         }
@@ -186,7 +193,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: zan-fakeproc (--listen 127.0.0.1:PORT | --pty LINK) [--id N] [--locked PASS] [--identity TEXT]"
-                     " [--record FILE] [--reply-delay MS]\n"
+                     " [--record FILE] [--reply-delay MS [--delay-code CODE]...]\n"
                      "       [--late-reply HEXCODE:MS] [--preset-name NAME] [--gain CHANNEL:WORD]... [--store PRESET:NAME]...\n");
         return 2;
     }
@@ -217,6 +224,7 @@ int main(int argc, char** argv)
     ApplySettings(*options, processor);
     fakeproc::Faults faults;
     faults.replyDelay = std::chrono::milliseconds(options->replyDelayMs);
+    faults.delayedCodes = options->delayedCodes;
     faults.lateCode = options->lateCode;
     faults.lateCodeDelay = std::chrono::milliseconds(options->lateCodeDelayMs);
     processor.SetFaults(faults);

@@ -29,7 +29,6 @@
 namespace {
 
 const Bytes Hello{0x10, 0x02, 0x00, 0x01, 0x01, 0x10, 0x10, 0x03, 0x11};
-const Bytes Goodbye{0x10, 0x02, 0x00, 0x01, 0x01, 0x11, 0x10, 0x03, 0x10};
 constexpr auto Patience = std::chrono::seconds(10);
 
 // The window, reduced to what the link needs: frames are parsed and
@@ -46,6 +45,20 @@ public:
     }
 
     void PostLinkEvent(int, int) override {}
+
+    void LinkDrained() override
+    {
+        std::lock_guard lock(mutex_);
+        drained_ = true;
+        changed_.notify_all();
+    }
+
+    void WaitDrained()
+    {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, Patience, [&] { return drained_; }))
+            std::abort();
+    }
 
     void AddTrafficLine(std::string line) override
     {
@@ -70,6 +83,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t writeLines_ = 0;
+    bool drained_ = false;
 };
 
 }  // namespace
@@ -105,12 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> stream = input.subspan(2);
     for (std::size_t at = 0; at < stream.size(); at += reportLength)
         device.InjectReport(stream.subspan(at, std::min(reportLength, stream.size() - at)));
-    // Every report read, then a last frame, which the worker writes only
-    // after it has fed everything received before it.
+    // Every report read, then the drain, which the worker tells only after
+    // it has fed everything received before it.
     if (!device.WaitForIdleReader(Patience))
         std::abort();
-    link.SendLast(Goodbye);
-    owner.WaitWriteLines(++writeLines);
+    link.Drain();
+    owner.WaitDrained();
     link.Close();
     return 0;
 }

@@ -84,6 +84,20 @@ public:
         changed_.notify_all();
     }
 
+    void LinkDrained() override
+    {
+        std::lock_guard lock(mutex_);
+        drains_.push_back(NowMs());
+        changed_.notify_all();
+    }
+    // Clock times of the LinkDrained calls.
+    std::vector<std::int64_t> Drains() const
+    {
+        std::lock_guard lock(mutex_);
+        return drains_;
+    }
+    bool WaitDrained() { return WaitFor([&] { return !drains_.empty(); }); }
+
     void OnStrayChunk(std::size_t size) override
     {
         std::lock_guard lock(mutex_);
@@ -239,6 +253,7 @@ private:
     std::vector<TimerCall> timer_;
     std::vector<Line> lines_;
     std::vector<std::size_t> strays_;
+    std::vector<std::int64_t> drains_;
     std::vector<std::shared_ptr<LHandOver>> held_;
     int holdFrames_ = 0;
     bool blockWrites_ = false;

@@ -316,22 +316,24 @@ TEST(SerialLink, CloseWithAHandOverPendingDoesNotWaitForTheWindow)
     bench.link.Close();  // twice is harmless
 }
 
-// The last word before Close goes out ahead of what waits, and is written
-// before the port closes.
-TEST(SerialLink, SendLastIsWrittenBeforeThePortCloses)
+// A drain writes what waits behind a late reply, the goodbye last, and is
+// told once the goodbye is on the port; Close then lets the port send it.
+TEST(SerialLink, DrainWritesWhatWaitsAndTheGoodbyeBeforeThePortCloses)
 {
     SerialBench bench;
-    Faults silent;
-    silent.silent = true;
-    bench.fake.SetFaults(silent);
+    Faults late;
+    late.replyDelay = std::chrono::milliseconds(200);
+    bench.fake.SetFaults(late);
     std::string error;
     ASSERT_TRUE(bench.link.Open(error)) << error;
     bench.link.Send(wire::Hello, true);
     ASSERT_TRUE(bench.owner.WaitLines(1));
-    bench.link.Send(wire::Identity, true);  // waits behind the unanswered hello
-    bench.link.SendLast(wire::Goodbye);
+    bench.link.Send(wire::Identity, true);  // waits behind the late hello
+    bench.link.Send(wire::Goodbye, true);
+    bench.link.Drain();
+    ASSERT_TRUE(bench.owner.WaitDrained());
     bench.link.Close();
-    EXPECT_EQ(bench.WireFrames(2), (std::vector<Bytes>{wire::Hello, wire::Goodbye}));
+    EXPECT_EQ(bench.WireFrames(3), (std::vector<Bytes>{wire::Hello, wire::Identity, wire::Goodbye}));
 }
 
 // The terminal goes away under the link (an adapter pulled out): link event

@@ -75,8 +75,10 @@ TEST(SerialStress, CloseInTheMiddleOfTraffic)
         std::string error;
         ASSERT_TRUE(link->Open(error)) << error;
         SendBurst(*link, window, 20 + round * 3);
-        if (round % 2 == 0)
-            link->SendLast(RawCommand(0x01, 0x11, {}));
+        if (round % 2 == 0) {
+            link->Send(RawCommand(0x01, 0x11, {}), true);
+            link->Drain();
+        }
         link->Close();
         EXPECT_FALSE(link->IsOpen());
         window.Run();  // frames whose hand-over the close cancelled

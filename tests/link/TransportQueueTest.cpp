@@ -2,6 +2,7 @@
 #include "LCommProc.h"
 #include "LUsbProc.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -147,17 +148,94 @@ TEST(TransportQueue, CloseDropsWaitingFramesAndKeepsBusy)
     EXPECT_EQ(link.owner.WrittenBytes(), (std::vector<Bytes>{Hello}));
 }
 
-TEST(TransportQueue, SendLastWritesTheGoodbyeBeforeCloseAndDropsTheQueue)
+// Draining ends a link without losing what waits: the frames queued behind
+// the outstanding one go out in order as their replies come, the goodbye
+// last, and the owner hears of it once, after the last write; a frame sent
+// after the drain began is not taken.
+struct DrainCase {
+    std::string name;
+    std::vector<Bytes> sentBefore;  // the first is written at once
+    int replies;                    // answered after the drain began
+    std::vector<Bytes> written;
+    bool drained;
+};
+
+TEST(TransportDrain, WritesWhatWaitsThenTellsTheOwner)
+{
+    const std::vector<DrainCase> cases{
+        {"edits and the goodbye behind a late reply",
+         {Hello, GainCh0, Code3D, Goodbye}, 3, {Hello, GainCh0, Code3D, Goodbye}, true},
+        {"the last reply not yet in: told once the goodbye is written, not answered",
+         {Hello, GainCh0, Goodbye}, 2, {Hello, GainCh0, Goodbye}, true},
+        {"nothing waits: told at once", {Hello}, 0, {Hello}, true},
+        {"a reply still missing: the goodbye waits, nothing is told", {Hello, GainCh0, Goodbye}, 1,
+         {Hello, GainCh0}, false},
+        {"nothing ever sent", {}, 0, {}, true},
+    };
+    for (const DrainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLink link;
+        ASSERT_TRUE(link.net.Open());
+        for (const Bytes& frame : c.sentBefore)
+            link.net.Send(frame, frame != GainCh0);
+        if (!c.sentBefore.empty())
+            ASSERT_TRUE(link.owner.WaitWrites(1));
+        link.net.Drain();
+        EXPECT_TRUE(link.net.Draining());
+        link.net.Send(GainCh1, false);  // after the drain began: dropped
+        for (int r = 0; r < c.replies; ++r) {
+            link.net.Receive(Ack);
+            ASSERT_TRUE(link.owner.WaitFrames(static_cast<std::size_t>(r + 1)));
+            ASSERT_TRUE(link.owner.WaitWrites(std::min(c.written.size(), static_cast<std::size_t>(r + 2))));
+        }
+        if (c.drained)
+            ASSERT_TRUE(link.owner.WaitDrained());
+        link.net.OnKeepAliveTimer();  // no keep-alive while draining
+        link.net.Close();
+        EXPECT_EQ(link.owner.WrittenBytes(), c.written);
+        EXPECT_EQ(link.owner.Drains().size(), c.drained ? 1u : 0u);
+    }
+}
+
+// A processor that never answers: the outstanding frame is written again
+// Retries times and then link event 0 ends the wait; what waits behind it
+// (the goodbye) is never written, and the drain is not told.
+TEST(TransportDrain, AProcessorThatNeverAnswersEndsInTheLinkEvent)
 {
     FakeLink link;
     ASSERT_TRUE(link.net.Open());
+    link.net.SetTimeout(100);
+    link.net.SetRetries(2);
     link.net.Send(Hello, true);
     ASSERT_TRUE(link.owner.WaitWrites(1));
     link.net.Send(GainCh0, false);
-    link.net.Send(Code3D, true);
-    link.net.SendLast(Goodbye);
+    link.net.Send(Goodbye, true);
+    // The worker's wait restarts when it takes the drain: 10 ms on, so that
+    // its new wait can be told from the first.
+    link.clock->Set(10);
+    link.net.Drain();
+    ASSERT_TRUE(link.clock->Reach(110));
+    ASSERT_TRUE(link.clock->Reach(210));
+    ASSERT_TRUE(link.clock->Reach(310));
+    ASSERT_TRUE(link.owner.WaitEvents(1));
     link.net.Close();
-    EXPECT_EQ(link.owner.WrittenBytes(), (std::vector<Bytes>{Hello, Goodbye}));
+    EXPECT_EQ(link.owner.WrittenBytes(), (std::vector<Bytes>{Hello, Hello, Hello}));
+    EXPECT_EQ(link.owner.Events(), (std::vector<RecordingOwner::Event>{{LNet::EventNoReply, 1, 310}}));
+    EXPECT_TRUE(link.owner.Drains().empty());
+}
+
+// Drain on a transport that is not open tells the owner at once; a new
+// Open starts without the drain.
+TEST(TransportDrain, ClosedTellsAtOnceAndOpenForgetsTheDrain)
+{
+    FakeLink link;
+    link.net.Drain();
+    EXPECT_EQ(link.owner.Drains().size(), 1u);
+    ASSERT_TRUE(link.net.Open());
+    EXPECT_FALSE(link.net.Draining());
+    link.net.Send(Hello, true);
+    ASSERT_TRUE(link.owner.WaitWrites(1));
+    link.net.Close();
 }
 
 // The keep-alive with device ID 5: 10 02 00 05 01 12 10 03 17.

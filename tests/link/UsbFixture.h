@@ -57,15 +57,15 @@ struct UsbRig {
         return link.Open(error);
     }
 
-    // Once the reader has passed on every report, a frame given to SendLast
-    // is written only after the worker has fed all it was passed: the worker
-    // takes received chunks before frames to write. After this the frames
-    // handed over are all there will be.
-    bool Settle(std::size_t reportsBefore)
+    // Once the reader has passed on every report, the drain is told only
+    // after the worker has fed all it was passed: the worker takes received
+    // chunks before anything else. After this the frames handed over are
+    // all there will be (the link takes no more frames).
+    bool Settle()
     {
         if (!device.WaitForIdleReader(std::chrono::seconds(10)))
             return false;
-        link.SendLast(wire::Goodbye);
-        return device.WaitForReports(reportsBefore + 1, std::chrono::seconds(10));
+        link.Drain();
+        return owner.WaitDrained();
     }
 };

@@ -145,7 +145,7 @@ TEST(UsbLink, ReportShorterThanItsFrameIsDroppedWhole)
         ASSERT_TRUE(rig.device.WaitForReports(1, Patience));
         for (const Bytes& r : c.reports)
             rig.device.InjectReport(r);
-        ASSERT_TRUE(rig.Settle(1));
+        ASSERT_TRUE(rig.Settle());
         rig.link.Close();
         EXPECT_EQ(rig.owner.FrameBytes(), c.frames);
         std::size_t dropped = 0;
@@ -164,7 +164,7 @@ TEST(UsbLink, ReplySplitOverShortReportsIsNoFrame)
     ASSERT_TRUE(rig.Open());
     rig.link.Send(Hello, true);
     ASSERT_TRUE(rig.device.WaitForReports(1, Patience));
-    ASSERT_TRUE(rig.Settle(1));
+    ASSERT_TRUE(rig.Settle());
     rig.link.Close();
     EXPECT_EQ(rig.device.ReportsRead(), 2u);
     EXPECT_TRUE(rig.owner.FrameBytes().empty());
@@ -218,22 +218,25 @@ TEST(UsbLink, PulledDeviceReportsReadErrorAndClosesCleanly)
     ASSERT_EQ(rig.processor.Received().size(), 2u);
     rig.device.Unplug();
     ASSERT_TRUE(rig.owner.WaitEvents(1));
-    rig.link.SendLast(Goodbye);
-    ASSERT_TRUE(rig.device.WaitForReports(3, Patience));
+    // The goodbye waits behind the identity, whose reply never comes.
+    rig.link.Send(Goodbye, true);
+    rig.link.Drain();
     rig.link.Close();
     rig.link.Close();
     EXPECT_EQ(rig.owner.Events(), (std::vector<Event>{{LUsbLink::EventReadError, 0, 0}}));
     const std::vector<std::string> lines = rig.owner.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "USB R 00  read error: device disconnected"), lines.end());
-    EXPECT_EQ(lines.back(), "USB W 00  write failed: device disconnected");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("USB W 00  "); }),
+              2);
+    EXPECT_TRUE(rig.owner.Drains().empty());
     EXPECT_FALSE(rig.link.IsOpen());
     EXPECT_FALSE(rig.device.IsOpen());
 }
 
 // Enumeration runs at every Open: a pulled device is not found, a plugged
-// one is; a closed link opens again; the frame given to SendLast before
-// Close is the last report written.
-TEST(UsbLink, OpensWhatEnumerationFindsAndWritesTheLastWordOnClose)
+// one is; a closed link opens again; a drain writes what waits, the goodbye
+// last, and is told once that report has been written.
+TEST(UsbLink, OpensWhatEnumerationFindsAndDrainsWhatWaits)
 {
     UsbRig rig;
     rig.device.Unplug();
@@ -250,17 +253,20 @@ TEST(UsbLink, OpensWhatEnumerationFindsAndWritesTheLastWordOnClose)
     rig.link.Close();
     EXPECT_FALSE(rig.device.IsOpen());
 
-    rig.processor.SetFaults(Silent());
+    rig.processor.SetFaults(RepliesHeldBack(std::chrono::milliseconds(200)));
     ASSERT_TRUE(rig.Open());
     rig.link.Send(Hello, true);
-    rig.link.Send(GainCh0, false);  // waits behind the unanswered hello; dropped by SendLast
-    rig.link.SendLast(Goodbye);
+    rig.link.Send(GainCh0, false);  // waits behind the late hello
+    rig.link.Send(Goodbye, true);
+    rig.link.Drain();
+    ASSERT_TRUE(rig.owner.WaitDrained());
+    const std::size_t reportsAtDrain = rig.device.WrittenReports().size();
     rig.link.Close();
     const std::vector<Bytes> reports = rig.device.WrittenReports();
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(), Report(Goodbye, 65));
-    for (const Bytes& r : reports)
-        EXPECT_NE(r, Report(GainCh0, 65));
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reportsAtDrain, 4u);
+    EXPECT_EQ(reports[2], Report(GainCh0, 65));
+    EXPECT_EQ(reports[3], Report(Goodbye, 65));
     EXPECT_TRUE(rig.owner.Events().empty());
 }
 

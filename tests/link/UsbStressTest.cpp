@@ -63,7 +63,8 @@ TEST(UsbStress, CloseOrPullInTheMiddleOfTraffic)
             if (round % 2 == 1 && i == 20 + round)
                 rig.device.Unplug();
         });
-        rig.link->SendLast(RawCommand(0x01, fakeproc::code::Goodbye, {}));
+        rig.link->Send(RawCommand(0x01, fakeproc::code::Goodbye, {}), true);
+        rig.link->Drain();
         rig.link->Close();
         EXPECT_FALSE(rig.link->IsOpen());
         rig.window.Run();  // frames whose hand-over the close cancelled

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "FExit.h"
+#include "RecordingLink.h"
 
 #include <QPushButton>
 
@@ -14,33 +15,6 @@
 namespace {
 
 using namespace netwire;
-
-// Stands in for a link: records what the window hands it.
-class RecordingLink final : public LLink {
-public:
-    struct Record {
-        std::vector<Bytes> sent;
-        std::vector<Bytes> last;
-        bool closed = false;
-    };
-    explicit RecordingLink(Record& record) : record_(record) {}
-
-    Kind GetKind() const override { return Kind::Serial; }
-    bool Open(std::string&) override { return true; }
-    void Close() override { record_.closed = true; }
-    bool IsOpen() const override { return !record_.closed; }
-    void Send(const Bytes& frame, bool) override { record_.sent.push_back(frame); }
-    void SendLast(const Bytes& frame) override { record_.last.push_back(frame); }
-    void SetTimeout(int) override {}
-    void SetRetries(int) override {}
-    void SetKeepAliveSuspended(bool) override {}
-    void SetDeviceId(int) override {}
-    void OnKeepAliveTimer() override {}
-    std::string LinkText() const override { return "TEST LINK"; }
-
-private:
-    Record& record_;
-};
 
 using WindowLink = LinkFixture;
 
@@ -56,8 +30,9 @@ TEST_F(WindowLink, TheWindowOnlyHandsCommandsToTheLink)
     main().SendCommand(CM_QDR_CMD(1, CMD_GOODBYE), true, FrameModeFramed);
     QApplication::processEvents();
 
-    EXPECT_EQ(record.sent, std::vector<Bytes>{KeepAlive});
-    EXPECT_EQ(record.last.size(), 1u);
+    // The goodbye queues like any other command.
+    EXPECT_EQ(record.sent, (std::vector<Bytes>{KeepAlive, Goodbye}));
+    EXPECT_EQ(record.drains, 0);
     EXPECT_EQ(main().TrafficLog().size(), linesBefore);
     EXPECT_EQ(main().LinkCaptionText(), QStringLiteral("TEST LINK"));
 

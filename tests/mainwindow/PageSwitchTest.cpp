@@ -64,7 +64,7 @@ public:
     void Close() override {}
     bool IsOpen() const override { return true; }
     void Send(const Bytes&, bool) override {}
-    void SendLast(const Bytes&) override {}
+    void Drain() override {}
     void SetTimeout(int) override {}
     void SetRetries(int) override {}
     void SetKeepAliveSuspended(bool) override {}

@@ -1,6 +1,7 @@
 // The connection procedure driven reply by reply: what each reply sends and
 // shows, the identity check, the operation lock and the progress window.
 #include "RepliesFixture.h"
+#include "RecordingLink.h"
 #include "SharedConstants.h"
 
 #include "LBitmapButton.h"
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -144,11 +146,20 @@ TEST_F(RepliesTest, IdentityDecidesWhoIsTalkedTo)
         EXPECT_EQ(fmInformation->lbMessage->text(), row.verdict == IdentityCase::WrongProduct
                                                          ? QStringLiteral("Unit's Type Error !!")
                                                          : QStringLiteral("Unit's Version Error !!"));
-        // The link closes only after the message has been read.
-        EXPECT_FALSE(w.tmDisconnect->isActive());
+        // The link is left only after the message has been read: it writes
+        // what waits (the goodbye), and then closes.
+        RecordingLink::Record record;
+        w.Link = std::make_unique<RecordingLink>(record);
+        EXPECT_EQ(record.drains, 0);
         fmInformation->accept();
-        EXPECT_TRUE(w.tmDisconnect->isActive());
-        w.tmDisconnect->stop();
+        EXPECT_EQ(record.drains, 1);
+        EXPECT_TRUE(w.IsLeaving());
+        EXPECT_FALSE(w.isEnabled());
+        w.DeliverLinkDrained();
+        EXPECT_FALSE(w.IsLeaving());
+        EXPECT_TRUE(record.closed);
+        EXPECT_FALSE(w.Link);
+        EXPECT_TRUE(w.isEnabled());
         // The procedure has ended: a late lock-state reply starts nothing.
         Reply(0x2C, B({0, 0, 0, 0, 0, 0}));
         EXPECT_TRUE(Take().empty());
@@ -201,16 +212,63 @@ TEST_F(RepliesTest, LockedProcessorIsReadOnlyAfterTheUnlock)
     EXPECT_TRUE(w.tmProcessShow->isActive());
 }
 
+// Leaving: the goodbye goes to the link behind what waits, the link is told
+// to drain, and the window waits, disabled, with the wait cursor, until the
+// link has written it, the link reports an event, or another road closes
+// it. Asked again meanwhile, nothing more is sent.
+TEST_F(RepliesTest, LeavingWaitsForTheLinkWhicheverWayItEnds)
+{
+    const std::vector<std::pair<const char*, std::function<void(TfmMain&)>>> ends{
+        {"drained", [](TfmMain& m) { m.DeliverLinkDrained(); }},
+        {"no reply after the retries", [](TfmMain& m) { m.DeliverLinkEvent(0, 1); }},
+        {"the unplug timer", [](TfmMain& m) { m.tmLinkBrokenTimer(); }},
+        {"the disconnect timer", [](TfmMain& m) { m.tmDisconnectTimer(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        RecordingLink::Record record;
+        w.Link = std::make_unique<RecordingLink>(record);
+        w.tmInLevelDet->start();
+        w.Leave(true, TfmMain::AfterLeave::Disconnect);
+        EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x11)});
+        w.Leave(true, TfmMain::AfterLeave::Disconnect);
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(record.sent.size(), 1u);
+        EXPECT_EQ(record.drains, 1);
+        EXPECT_TRUE(w.IsLeaving());
+        EXPECT_FALSE(w.isEnabled());
+        EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+        EXPECT_FALSE(w.tmInLevelDet->isActive());
+        EXPECT_FALSE(record.closed);
+        end(w);
+        EXPECT_FALSE(w.IsLeaving());
+        EXPECT_TRUE(record.closed);
+        EXPECT_FALSE(w.Link);
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(fmNetwork->isVisible()) << "no broken link shown for an end the user asked for";
+    }
+}
+
 TEST_F(RepliesTest, CancelledUnlockSaysGoodbyeAndDisconnects)
 {
     w.tmLockPrompt->setInterval(5);
     ReachLockState();
     Reply(0x2C, B({0, 0, 0, 0, 0, 0x80}));
     ASSERT_TRUE(RunEventsUntil([] { return fmLockPassWord->isVisible(); }));
+    RecordingLink::Record record;
+    w.Link = std::make_unique<RecordingLink>(record);
     fmLockPassWord->bnCancel->click();
     EXPECT_FALSE(fmLockPassWord->isVisible());
     EXPECT_EQ(Take(), std::vector<Sent>{Cmd(0x11)});
-    EXPECT_TRUE(w.tmDisconnect->isActive());
+    // The goodbye queued behind what waits; the link closes once it has
+    // written it.
+    EXPECT_EQ(record.sent.size(), 1u);
+    EXPECT_EQ(record.drains, 1);
+    EXPECT_FALSE(record.closed);
+    w.DeliverLinkDrained();
+    EXPECT_TRUE(record.closed);
+    EXPECT_FALSE(w.Link);
 }
 
 TEST_F(RepliesTest, DisconnectBeforeTheLockPromptKeepsItShut)
