@@ -178,8 +178,9 @@ TEST(TransportDrain, WritesWhatWaitsThenTellsTheOwner)
         ASSERT_TRUE(link.net.Open());
         for (const Bytes& frame : c.sentBefore)
             link.net.Send(frame, frame != GainCh0);
-        if (!c.sentBefore.empty())
+        if (!c.sentBefore.empty()) {
             ASSERT_TRUE(link.owner.WaitWrites(1));
+        }
         link.net.Drain();
         EXPECT_TRUE(link.net.Draining());
         link.net.Send(GainCh1, false);  // after the drain began: dropped
@@ -188,8 +189,9 @@ TEST(TransportDrain, WritesWhatWaitsThenTellsTheOwner)
             ASSERT_TRUE(link.owner.WaitFrames(static_cast<std::size_t>(r + 1)));
             ASSERT_TRUE(link.owner.WaitWrites(std::min(c.written.size(), static_cast<std::size_t>(r + 2))));
         }
-        if (c.drained)
+        if (c.drained) {
             ASSERT_TRUE(link.owner.WaitDrained());
+        }
         link.net.OnKeepAliveTimer();  // no keep-alive while draining
         link.net.Close();
         EXPECT_EQ(link.owner.WrittenBytes(), c.written);
