@@ -30,8 +30,9 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
-    // A complete command frame, queued behind the outstanding one (merged by
-    // code unless noCoalesce). Dropped while not open.
+    // A complete command frame, queued behind the outstanding one (replacing
+    // a waiting frame that sets the same parameter, unless noCoalesce).
+    // Dropped while not open.
     virtual void Send(const Bytes& frame, bool noCoalesce) = 0;
     // The way to end a link without losing what waits: takes no frame from
     // now on, writes what is queued in order (one outstanding at a time, as

@@ -29,7 +29,8 @@ inline constexpr LProcTraits SerialTraits{
 };
 
 // The network transport with its send queue: one command outstanding, the
-// others waiting (mergeable ones merged by code), received bytes assembled
+// others waiting (a mergeable one replaces a waiting frame that sets the
+// same parameter), received bytes assembled
 // into frames and handed to the window one at a time, and a keep-alive when
 // the link has been idle. Where the traits say so, the link is read raw
 // before the first Send, in blocks of 64 bytes. The other links derive from
