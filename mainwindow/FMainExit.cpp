@@ -30,6 +30,13 @@ void TfmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A close request while the link still drains (the close box after
+    // Exit) waits for it too: closing now would drop what waits.
+    if (IsLeaving()) {
+        Leave(true, AfterLeave::CloseWindow);
+        event->ignore();
+        return;
+    }
     CloseTransport();
     event->accept();
 }

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QTimer>
 
 void FMainConnectionOwner::HelloAnswered()
 {

@@ -33,13 +33,17 @@ constexpr int WaitMs = 30000;
 constexpr std::chrono::milliseconds LateReply{300};
 const fakeproc::Password Password{'7', '3', '1', '9'};
 
-enum class Way { Exit, ConnectButton, UnlockCancel, UnlockTimeOut, LockSetup };
+// ExitClosedAgain: after File > Exit and OK, the window's close box while
+// the link still drains.
+enum class Way { Exit, ExitClosedAgain, ConnectButton, UnlockCancel, UnlockTimeOut, LockSetup };
 
 const char* NameOf(Way way)
 {
     switch (way) {
     case Way::Exit:
         return "Exit";
+    case Way::ExitClosedAgain:
+        return "ExitClosedAgain";
     case Way::ConnectButton:
         return "ConnectButton";
     case Way::UnlockCancel:
@@ -131,6 +135,10 @@ protected:
         case Way::Exit:
             Exit();
             break;
+        case Way::ExitClosedAgain:
+            Exit();
+            EXPECT_FALSE(main().close());
+            break;
         case Way::ConnectButton:
             PressConnectButton();
             break;
@@ -151,7 +159,7 @@ protected:
     {
         if (main().Link)
             return false;
-        return way == Way::Exit ? !main().isVisible() : main().Online == 0;
+        return way == Way::Exit || way == Way::ExitClosedAgain ? !main().isVisible() : main().Online == 0;
     }
 
     // Codes the fake received, the transport's own periodic frames left out
@@ -238,8 +246,8 @@ TEST_P(LeavingWays, WhatWaitsGoesFirstThenTheLastWordThenTheLinkCloses)
 
 INSTANTIATE_TEST_SUITE_P(Links, LeavingWays,
                          ::testing::Combine(::testing::Values(LinkKind::Network, LinkKind::Serial, LinkKind::Usb),
-                                            ::testing::Values(Way::Exit, Way::ConnectButton, Way::UnlockCancel,
-                                                              Way::UnlockTimeOut, Way::LockSetup)),
+                                            ::testing::Values(Way::Exit, Way::ExitClosedAgain, Way::ConnectButton,
+                                                              Way::UnlockCancel, Way::UnlockTimeOut, Way::LockSetup)),
                          CaseName);
 
 // A processor that stops answering: the edit is written again at every

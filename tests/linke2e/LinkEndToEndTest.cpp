@@ -167,7 +167,7 @@ TEST_F(LinkEndToEnd, AnotherProductOrVersionIsRefusedWithAGoodbye)
         EXPECT_TRUE(fmInformation->isVisible());
         EXPECT_EQ(fmInformation->lbMessage->text(), QString::fromLatin1(c.message));
         fmInformation->accept();
-        // After the message, the editor closes the link 300 ms later.
+        // After the message, the link closes once it has written the goodbye.
         ASSERT_TRUE(WaitUntil([this] { return !main().Link; }));
     }
 }
