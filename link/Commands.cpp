@@ -21,8 +21,10 @@ std::span<const std::uint8_t> FirstBytes(std::span<const std::uint8_t> data, std
     return data.first(std::min<std::size_t>(count, data.size()));
 }
 
-// How many data bytes after the code name the parameter a command sets.
-std::size_t TargetSize(std::uint8_t code)
+// How many data bytes after the code name the parameter a command sets;
+// none for a code whose layout is not known here, so that no later
+// mergeable use of it can collapse frames that set different things.
+std::optional<std::size_t> TargetSize(std::uint8_t code)
 {
     switch (code) {
     case CM_QDR_PEQ::kCode:
@@ -41,8 +43,13 @@ std::size_t TargetSize(std::uint8_t code)
     case CMD_LINK:
     case CMD_EQ_BYPASS:
         return 1;
-    default:
+    case CMD_LEVELS:
+    case CMD_KEEPALIVE:
+    case CMD_PRESET_FLAGS:
+    case CM_QDR_DELAYUNIT::kCode:
         return 0;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -53,10 +60,10 @@ std::optional<Bytes> SettingOf(std::span<const std::uint8_t> frame)
     if (frame.size() <= Frame::Code)
         return std::nullopt;
     const std::uint8_t code = frame[Frame::Code];
-    const std::size_t target = TargetSize(code);
-    if (frame[Frame::Length] < target + 1 || frame.size() < Frame::Data + target)
+    const std::optional<std::size_t> target = TargetSize(code);
+    if (!target || frame[Frame::Length] < *target + 1 || frame.size() < Frame::Data + *target)
         return std::nullopt;
-    return Bytes(frame.begin() + Frame::Code, frame.begin() + static_cast<std::ptrdiff_t>(Frame::Data + target));
+    return Bytes(frame.begin() + Frame::Code, frame.begin() + static_cast<std::ptrdiff_t>(Frame::Data + *target));
 }
 
 CM_QDR_CMD::CM_QDR_CMD(std::uint8_t id, std::uint8_t code) : LCmd(id, code, {}) {}

@@ -173,5 +173,7 @@ public:
 // What a framed command sets: its code followed by the data bytes that name
 // the parameter (the channel; for CM_QDR_PEQ the channel and the band). A
 // command that addresses no channel (the level poll, the keep-alive, the
-// delay unit) is its code alone. None for a frame too short to hold them.
+// delay unit, the preset flags) is its code alone. None for a frame too
+// short to hold them, or of a code whose layout is not listed: such a frame
+// merges with nothing.
 std::optional<Bytes> SettingOf(std::span<const std::uint8_t> frame);
