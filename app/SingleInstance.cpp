@@ -6,15 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <utility>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kSocketName = QStringLiteral("zan-dsp-editor");
+// How long a copy that finds the lock held tries to reach its holder, which
+// may have taken the lock and not be listening yet.
+constexpr int kAskTries = 20;
+constexpr int kAskEachMs = 100;
 
 }  // namespace
 
@@ -29,6 +38,12 @@ LSingleInstance::LSingleInstance(QString socketPath) : socketPath_(std::move(soc
                 onRequest_();
         }
     });
+}
+
+LSingleInstance::~LSingleInstance()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 LSingleInstance::Place LSingleInstance::DefaultPlace()
@@ -65,15 +80,43 @@ LSingleInstance::ListenResult LSingleInstance::Listen(std::function<void()> onRe
     onRequest_ = std::move(onRequest);
     if (!InPrivateFolder())
         return ListenResult::Failed;
+    switch (TakeLock()) {
+    case Lock::Taken:
+        break;
+    case Lock::HeldByAnother:
+        for (int i = 0; i < kAskTries; ++i) {
+            if (AskRunningCopyToShow(kAskEachMs))
+                break;
+            QThread::msleep(kAskEachMs);
+        }
+        return ListenResult::OtherCopyRunning;
+    case Lock::Failed:
+        return ListenResult::Failed;
+    }
     if (ListenAlone())
         return ListenResult::Listening;
-    // The name is taken: by a copy that started meanwhile (it answers), by
-    // the socket of one that died (nobody answers) or by something that is
-    // not this user's socket (never asked).
-    if (AskRunningCopyToShow())
-        return ListenResult::OtherCopyRunning;
+    // With the lock this is the only copy: whatever holds the name (the
+    // socket of a copy that died, something that is not this user's socket)
+    // gives way.
     QFile::remove(socketPath_);
     return ListenAlone() ? ListenResult::Listening : ListenResult::Failed;
+}
+
+LSingleInstance::Lock LSingleInstance::TakeLock()
+{
+    if (lockFd_ >= 0)
+        return Lock::Taken;
+    const QByteArray path = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return Lock::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? Lock::HeldByAnother : Lock::Failed;
+    }
+    lockFd_ = fd;
+    return Lock::Taken;
 }
 
 bool LSingleInstance::ListenAlone()

@@ -16,6 +16,7 @@ class LSingleInstance
 public:
     // socketPath is the socket's full path.
     explicit LSingleInstance(QString socketPath);
+    ~LSingleInstance();
     LSingleInstance(const LSingleInstance&) = delete;
     LSingleInstance& operator=(const LSingleInstance&) = delete;
 
@@ -35,19 +36,24 @@ public:
 
     enum class ListenResult { Listening, OtherCopyRunning, Failed };
     // Becomes the running copy: onRequest runs on the calling thread for each
-    // later copy. Whatever else lies at the socket's name in the private
-    // folder (the socket of a copy that died, one of another user) is
-    // replaced; a copy that started meanwhile is asked to come to the front
-    // instead. Fails when the folder is not private.
+    // later copy. The running copy holds a lock beside its socket for its
+    // lifetime, so that of two copies started at once exactly one listens.
+    // Whatever else lies at the socket's name in the private folder (the
+    // socket of a copy that died, one of another user) is replaced; a copy
+    // that holds the lock is asked to come to the front instead. Fails when
+    // the folder is not private.
     ListenResult Listen(std::function<void()> onRequest);
 
     const QString& SocketPath() const { return socketPath_; }
 
 private:
     bool InPrivateFolder() const;
+    enum class Lock { Taken, HeldByAnother, Failed };
+    Lock TakeLock();
     bool ListenAlone();
 
     QString socketPath_;
     QLocalServer server_;
     std::function<void()> onRequest_;
+    int lockFd_ = -1;
 };

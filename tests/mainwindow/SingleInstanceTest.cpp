@@ -22,6 +22,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,16 +44,31 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 3000)
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
-mode_t ModeOf(const QString& path)
+// The name itself, not a link's target; nullopt when nothing is there.
+std::optional<struct stat> StatOf(const QString& path)
 {
     struct stat info {};
-    return ::lstat(Encoded(path).constData(), &info) == 0 ? info.st_mode : 0;
+    if (::lstat(Encoded(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+mode_t ModeOf(const QString& path)
+{
+    const auto info = StatOf(path);
+    return info ? info->st_mode : 0;
 }
 
 uid_t OwnerOf(const QString& path)
 {
-    struct stat info {};
-    return ::lstat(Encoded(path).constData(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
+    const auto info = StatOf(path);
+    return info ? info->st_uid : static_cast<uid_t>(-1);
+}
+
+ino_t InodeOf(const QString& path)
+{
+    const auto info = StatOf(path);
+    return info ? info->st_ino : 0;
 }
 
 // Hands the file (not a link's target) to another user; an empty text when
@@ -140,6 +157,29 @@ TEST_F(SingleInstance, ACopyThatStartsMeanwhileGivesWay)
     LSingleInstance later(SocketPath());
     EXPECT_EQ(later.Listen([] {}), LSingleInstance::ListenResult::OtherCopyRunning);
     EXPECT_TRUE(ProcessEventsUntil([&] { return requests == 1; }));
+}
+
+// Two copies started at once after a crash left its socket behind: the one
+// that took the lock and is not listening yet is the running copy. A later
+// copy gives way and leaves the name alone, where it used to remove the new
+// socket and listen beside the first copy.
+TEST_F(SingleInstance, ACopyHoldingTheLockBeforeItListensIsNotReplaced)
+{
+    ASSERT_TRUE(LeaveDeadSocket(SocketPath()));
+    const int lock = ::open(QFile::encodeName(SocketPath() + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const ino_t dead = InodeOf(SocketPath());
+
+    LSingleInstance later(SocketPath());
+    EXPECT_EQ(later.Listen([] {}), LSingleInstance::ListenResult::OtherCopyRunning);
+    EXPECT_EQ(InodeOf(SocketPath()), dead) << "the later copy replaced the name";
+    ::close(lock);
+
+    // Once that copy is gone, the next one takes over.
+    LSingleInstance next(SocketPath());
+    EXPECT_EQ(next.Listen([] {}), LSingleInstance::ListenResult::Listening);
 }
 
 TEST_F(SingleInstance, TheSocketIsTheUsersAlone)
